@@ -1,0 +1,272 @@
+// The exercise search: single candidates, known exercises and counts, and the fast search
+// compared exercise by exercise with a plain reference that visits every combination.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "search.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The reference: every test in doubles, one after the other, as a reader of the rules would
+// write it; the loop nest skips only combinations that repeat a value (which can never pass).
+// ---------------------------------------------------------------------------------------------
+
+bool referenceEvaluate(Candidate& c, Bounds b) {
+    if (c.w1 == 0) return false;
+    c.F1 = c.t * c.w1 + c.A1;
+    c.F2 = c.t * c.w2 + c.A2;
+    c.F3 = c.t * c.w3 + c.A3;
+    c.n1 = ((-c.w2) * c.n2 - c.w3 * c.n3) / c.w1;
+    c.R1 = c.k * c.n1 + c.F1;
+    c.R2 = c.k * c.n2 + c.F2;
+    c.R3 = c.k * c.n3 + c.F3;
+    const double e1 = c.F1 - c.R1, e2 = c.F2 - c.R2, e3 = c.F3 - c.R3;
+    c.d = std::sqrt((e1 * e1 + e2 * e2) + e3 * e3);
+    const double lo = b.lower, hi = b.upper;
+    auto inside = [lo, hi](double x) { return !(x < lo) && !(x > hi); };
+    if (c.t == 0 || c.k == 0) return false;
+    if (!inside(c.F1) || !inside(c.F2) || !inside(c.F3)) return false;
+    if (!inside(c.n1)) return false;
+    if (!inside(c.R1) || !inside(c.R2) || !inside(c.R3)) return false;
+    if (static_cast<double>(static_cast<std::int32_t>(c.n1)) != c.n1) return false;
+    if (c.d >= 2147483648.0 || static_cast<double>(static_cast<std::int32_t>(c.d)) != c.d) return false;
+    const double v[10] = {c.A1, c.A2, c.A3, c.w1, c.w2, c.w3, c.t, c.k, c.n2, c.n3};
+    for (int i = 0; i < 10; ++i)
+        for (int j = i + 1; j < 10; ++j)
+            if (v[i] == v[j]) return false;
+    return true;
+}
+
+std::vector<Candidate> referenceSearch(Bounds b) {
+    std::vector<Candidate> found;
+    const double lo = b.lower, hi = b.upper;
+    double v[10];
+    // Runs the loop at `depth` and those inside it; a value equal to one of an outer loop is
+    // skipped with everything inside it.
+    auto loop = [&](auto&& self, int depth) -> void {
+        for (v[depth] = lo; v[depth] <= hi; v[depth] += 1.0) {
+            bool repeated = false;
+            for (int j = 0; j < depth; ++j) repeated = repeated || v[j] == v[depth];
+            if (repeated) continue;
+            if (depth < 9) {
+                self(self, depth + 1);
+                continue;
+            }
+            Candidate c{};
+            c.A1 = v[0], c.A2 = v[1], c.A3 = v[2], c.w1 = v[3], c.w2 = v[4], c.w3 = v[5];
+            c.t = v[6], c.k = v[7], c.n2 = v[8], c.n3 = v[9];
+            if (referenceEvaluate(c, b)) found.push_back(c);
+        }
+    };
+    loop(loop, 0);
+    return found;
+}
+
+// The sink is a plain function, so what it receives is gathered here.
+std::vector<Candidate>* gathered = nullptr;
+void gather(const Candidate& c) { gathered->push_back(c); }
+
+std::vector<Candidate> collect(std::int64_t (*search)(Bounds, ExerciseSink), Bounds b, std::int64_t* count) {
+    std::vector<Candidate> found;
+    gathered = &found;
+    *count = search(b, gather);
+    gathered = nullptr;
+    return found;
+}
+
+// An exercise as the ten free parameters and the derived values, for readable tables.
+struct Exercise {
+    double A1, A2, A3, w1, w2, w3, t, k, n2, n3;
+    double F1 = 0, F2 = 0, F3 = 0, n1 = 0, R1 = 0, R2 = 0, R3 = 0, d = 0;
+};
+
+Candidate freeParameters(const Exercise& e) {
+    Candidate c{};
+    c.A1 = e.A1, c.A2 = e.A2, c.A3 = e.A3, c.w1 = e.w1, c.w2 = e.w2, c.w3 = e.w3;
+    c.t = e.t, c.k = e.k, c.n2 = e.n2, c.n3 = e.n3;
+    return c;
+}
+
+void expectSame(const Candidate& got, const Exercise& want) {
+    const double g[18] = {got.A1, got.A2, got.A3, got.w1, got.w2, got.w3, got.t, got.k, got.n2,
+                          got.n3, got.F1, got.F2, got.F3, got.n1, got.R1, got.R2, got.R3, got.d};
+    const double* w = &want.A1;
+    static const char* names[18] = {"A1", "A2", "A3", "w1", "w2", "w3", "t",  "k",  "n2",
+                                    "n3", "F1", "F2", "F3", "n1", "R1", "R2", "R3", "d"};
+    for (int i = 0; i < 18; ++i) EXPECT_EQ(g[i], w[i]) << names[i];
+}
+
+bool identical(const Candidate& a, const Candidate& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// ---------------------------------------------------------------------------------------------
+// Single candidates
+// ---------------------------------------------------------------------------------------------
+
+TEST(EvaluateCandidate, AcceptsTheFirstExerciseWithItsSolution) {
+    const Exercise e{-5, -4, -3, 3, 4, 5, 1, -2, -1, 2, -2, 0, 2, -2, 2, 2, -2, 6};
+    Candidate c = freeParameters(e);
+    ASSERT_TRUE(evaluateCandidate(c, Bounds{}));
+    expectSame(c, e);
+}
+
+TEST(EvaluateCandidate, RejectsWhatFailsOneTest) {
+    struct Case {
+        const char* why;
+        Exercise e;  // the free parameters; of the derived ones only those listed below matter
+    };
+    const Case cases[] = {
+        {"n1 = 1.5 is not whole", {-5, -4, -3, -2, 0, 1, -1, 2, 4, 3}},
+        {"d = 2*sqrt(29) is not whole", {-5, -4, -3, -2, 0, 1, -1, 2, 3, 4}},
+        {"w1 = 0", {-5, -4, -3, 0, 4, 5, 1, -2, -1, 2}},
+        {"t = 0", {-5, -4, -3, 3, 4, 5, 0, -2, -1, 2}},
+        {"k = 0", {-5, -4, -3, 3, 4, 5, 1, 0, -1, 2}},
+        {"A1 = n3", {2, -4, -3, 3, 4, 5, 1, -2, -1, 2}},
+        {"F outside the bounds", {-5, -4, -3, 3, 4, 5, 3, -2, -1, 2}},
+    };
+    for (const Case& x : cases) {
+        Candidate c = freeParameters(x.e);
+        EXPECT_FALSE(evaluateCandidate(c, Bounds{})) << x.why;
+        EXPECT_FALSE(referenceEvaluate(c, Bounds{})) << x.why;
+    }
+
+    Candidate half = freeParameters(cases[0].e);
+    evaluateCandidate(half, Bounds{});
+    expectSame(half, Exercise{-5, -4, -3, -2, 0, 1, -1, 2, 4, 3, -3, -4, -4, 1.5, 0, 4, 2, std::sqrt(109.0)});
+
+    Candidate root = freeParameters(cases[1].e);
+    evaluateCandidate(root, Bounds{});
+    EXPECT_EQ(root.n1, 2);
+    EXPECT_EQ(root.R1, 1);
+    EXPECT_EQ(root.R2, 2);
+    EXPECT_EQ(root.R3, 4);
+    EXPECT_DOUBLE_EQ(root.d, 2 * std::sqrt(29.0));
+}
+
+TEST(EvaluateCandidate, DecidesExactlyNearThe32BitLimits) {
+    const Bounds all{INT_MIN, INT_MAX};
+
+    // The first exercise scaled up: products reach 10^18, d is beyond 32 bits.
+    const double m = 400000009;
+    Candidate big = freeParameters(Exercise{-5 * m, -4 * m, -3 * m, 3 * m, 4 * m, 5 * m, 1, -2, -m, 2 * m});
+    ASSERT_TRUE(evaluateCandidate(big, all));
+    expectSame(big, Exercise{-5 * m, -4 * m, -3 * m, 3 * m, 4 * m, 5 * m, 1, -2, -m, 2 * m, -2 * m, 0, 2 * m,
+                             -2 * m, 2 * m, 2 * m, -2 * m, 6 * m});
+
+    // |n|^2 = 2^58 + 1 is no square, but in doubles 2^60 + 4 rounds to 2^60 and d looks whole.
+    const Exercise nearSquare{6, 7, 5, 1, -536870912, 3, 4, 2, -1, 0};
+    Candidate c = freeParameters(nearSquare);
+    EXPECT_TRUE(referenceEvaluate(c, all)) << "the doubles should be fooled here";
+    c = freeParameters(nearSquare);
+    EXPECT_FALSE(evaluateCandidate(c, all));
+
+    // -w2*n2 - w3*n3 = -2^63 with w1 = -1: the one quotient that would overflow.
+    Candidate extreme = freeParameters(Exercise{0, INT_MAX, INT_MAX, -1, INT_MIN, INT_MIN, 1, 1, INT_MIN, INT_MIN});
+    EXPECT_FALSE(evaluateCandidate(extreme, all));
+
+    // Every parameter at a limit, with bounds at the limits too.
+    for (double x : {double(INT_MIN), double(INT_MAX)})
+        for (Bounds b : {all, Bounds{INT_MAX, INT_MAX}, Bounds{INT_MIN, INT_MIN}, Bounds{INT_MAX, INT_MIN}}) {
+            Candidate same = freeParameters(Exercise{x, x, x, x, x, x, x, x, x, x});
+            EXPECT_FALSE(evaluateCandidate(same, b));
+        }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Known exercises and counts
+// ---------------------------------------------------------------------------------------------
+
+TEST(SearchExercises, FindsTheKnownExercisesOfTheDefaultBounds) {
+    std::int64_t count = 0;
+    const std::vector<Candidate> found = collect(searchExercises, Bounds{}, &count);
+    ASSERT_GE(found.size(), 3u);
+    EXPECT_EQ(count, static_cast<std::int64_t>(found.size()));
+    expectSame(found[0], {-5, -4, -3, 3, 4, 5, 1, -2, -1, 2, -2, 0, 2, -2, 2, 2, -2, 6});
+    expectSame(found[1], {-5, -4, -3, 3, 5, 4, 1, -2, 2, -1, -2, 1, 1, -2, 2, -3, 3, 6});
+    expectSame(found[2], {-5, -4, -3, 4, 3, 5, 1, -1, -2, 2, -1, -1, 2, -1, 0, 1, 0, 3});
+    expectSame(found.back(), {5, 4, 3, -2, 0, -4, 1, -3, 2, -1, 3, 4, -1, 2, -3, -2, 2, 9});
+
+    // The distances that occur, and n1 never 0 nor beyond 4 in size.
+    std::vector<double> distances;
+    for (const Candidate& c : found) {
+        EXPECT_NE(c.n1, 0);
+        EXPECT_LE(std::abs(c.n1), 4);
+        if (std::find(distances.begin(), distances.end(), c.d) == distances.end()) distances.push_back(c.d);
+    }
+    std::sort(distances.begin(), distances.end());
+    EXPECT_EQ(distances, (std::vector<double>{3, 5, 6, 9, 10, 12, 15}));
+}
+
+TEST(SearchExercises, CountsPerBounds) {
+    struct Case {
+        Bounds bounds;
+        std::int64_t count;
+    };
+    const Case cases[] = {
+        {{-4, 5}, 374},  {{1, 10}, 0},  {{0, 9}, 0},          {{-9, 0}, 0},
+        {{-3, 3}, 0},    {{5, -5}, 0},  {{3, 3}, 0},          {{INT_MAX, INT_MAX}, 0},
+        {{INT_MIN, INT_MIN}, 0},        {{INT_MAX - 9, INT_MAX}, 0},
+        {{INT_MIN, INT_MIN + 9}, 0},    {{INT_MAX, INT_MIN}, 0},
+    };
+    for (const Case& x : cases) {
+        EXPECT_EQ(searchExercises(x.bounds, nullptr), x.count) << x.bounds.lower << ".." << x.bounds.upper;
+        EXPECT_EQ(searchExercisesPlainly(x.bounds, nullptr), x.count) << x.bounds.lower << ".." << x.bounds.upper;
+    }
+
+    std::int64_t count = 0;
+    const std::vector<Candidate> found = collect(searchExercises, Bounds{-4, 5}, &count);
+    ASSERT_FALSE(found.empty());
+    expectSame(found[0], {-4, -3, 0, 3, 4, 5, 1, -2, -1, 2, -1, 1, 5, -2, 3, 3, 1, 6});
+}
+
+TEST(SearchExercises, NeverCallsTheSinkWhenNothingIsFound) {
+    for (Bounds b : {Bounds{5, -5}, Bounds{3, 3}, Bounds{-3, 3}, Bounds{INT_MAX, INT_MIN}}) {
+        std::int64_t count = -1;
+        EXPECT_TRUE(collect(searchExercises, b, &count).empty());
+        EXPECT_EQ(count, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The fast search against the reference
+// ---------------------------------------------------------------------------------------------
+
+class AgainstReference : public testing::TestWithParam<Bounds> {};
+
+TEST_P(AgainstReference, SameExercisesInTheSameOrder) {
+    const Bounds b = GetParam();
+    const std::vector<Candidate> want = referenceSearch(b);
+    struct Search {
+        const char* name;
+        std::int64_t (*run)(Bounds, ExerciseSink);
+    };
+    for (Search s : {Search{"fast", searchExercises}, Search{"plain", searchExercisesPlainly}}) {
+        std::int64_t count = 0;
+        const std::vector<Candidate> got = collect(s.run, b, &count);
+        EXPECT_EQ(count, static_cast<std::int64_t>(want.size())) << s.name;
+        EXPECT_EQ(s.run(b, nullptr), static_cast<std::int64_t>(want.size())) << s.name << ", counting only";
+        ASSERT_EQ(got.size(), want.size()) << s.name;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ASSERT_TRUE(identical(got[i], want[i])) << s.name << ": exercise " << i << " differs";
+    }
+    // The reference finds the exercises with the tests in doubles; evaluateCandidate must agree.
+    for (Candidate c : want) EXPECT_TRUE(evaluateCandidate(c, b));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, AgainstReference,
+                         testing::Values(Bounds{-5, 5}, Bounds{-4, 5}, Bounds{-5, 4}, Bounds{-3, 6},
+                                         Bounds{-6, 3}, Bounds{1, 10}, Bounds{0, 9}, Bounds{-9, 0},
+                                         Bounds{-3, 3}),
+                         [](const testing::TestParamInfo<Bounds>& param) {
+                             auto name = [](int v) { return std::string(v < 0 ? "m" : "p").append(std::to_string(std::abs(v))); };
+                             return name(param.param.lower) + "_to_" + name(param.param.upper);
+                         });
+
+}  // namespace
