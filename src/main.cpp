@@ -1,10 +1,12 @@
-// The process entry: for now it runs the search with the default bounds and prints the count.
-#include <cstdio>
+// The process entry.
+#include <csignal>
 
-#include "search.h"
+#include "console.h"
 
 int main() {
-    const long long count = searchExercises(Bounds{}, nullptr);
-    std::printf("Es gibt %lld Aufgaben zum Ueben\n", count);
-    return 0;
+    // A reader of the output that has gone away must not end the run: writes then fail quietly.
+    std::signal(SIGPIPE, SIG_IGN);
+    openInput(0);
+    openOutput(1);
+    return runProgram();
 }

@@ -1,0 +1,16 @@
+// The console program: its whole dialogue on standard input and output, and every text it writes.
+#pragma once
+
+#include "input.h"
+#include "output.h"
+#include "search.h"
+
+// The whole run: introduction, bounds dialogue, search with a report and a pause for every
+// exercise, the count, a final pause. Returns the exit status, always 0.
+int runProgram();
+
+// Asks whether the bounds are to be changed and, on the answer j, reads new ones as entered.
+void askBounds(Bounds& bounds);
+
+// Writes one exercise with its solution and waits for one character.
+void reportExercise(const Candidate& exercise);

@@ -1,0 +1,102 @@
+// The dialogue: every text the program writes, and the order of questions, reports and pauses.
+#include "console.h"
+
+void askBounds(Bounds& bounds) {
+    writeText("Wollen Sie die Grenzen aendern (j/n)?\n");
+    char answer = 'n';  // stays so if input has ended
+    readCharacter(answer);
+    discardPendingInput();
+    if (answer != 'j') return;
+    writeText("untere Grenze eingeben\n");
+    readWholeNumber(bounds.lower);
+    writeText("obere Grenze eingeben\n");
+    readWholeNumber(bounds.upper);
+    discardPendingInput();
+}
+
+void reportExercise(const Candidate& c) {
+    Text point;
+    append(point, "Vom Punkt R(");
+    appendWhole(point, c.R1);
+    append(point, " | ");
+    appendWhole(point, c.R2);
+    append(point, " | ");
+    appendWhole(point, c.R3);
+    append(point, ")\n");
+    writeText(point);
+
+    writeText("wird das Lot auf eine Gerade geworfen. Diese hat den Aufpunkt \n");
+
+    Text line;
+    append(line, "A(");
+    appendWhole(line, c.A1);
+    append(line, " | ");
+    appendWhole(line, c.A2);
+    append(line, " | ");
+    appendWhole(line, c.A3);
+    append(line, ") und den Richtunsvektor w(");
+    appendWhole(line, c.w1);
+    append(line, " , ");
+    appendWhole(line, c.w2);
+    append(line, " , ");
+    appendWhole(line, c.w3);
+    append(line, ")\n");
+    writeText(line);
+
+    Text foot;
+    append(foot, "und trifft die Gerade im Fusspunkt F(");
+    appendWhole(foot, c.F1);
+    append(foot, " | ");
+    appendWhole(foot, c.F2);
+    append(foot, " | ");
+    appendWhole(foot, c.F3);
+    append(foot, ")\n");
+    writeText(foot);
+
+    Text distance;
+    append(distance, "Abstand von R zu F = ");
+    appendWhole(distance, c.d);
+    append(distance, "\n");
+    writeText(distance);
+
+    writeText("Weitere Aufgabe mit Loesung: Bitte Taste druecken\n");
+    char pause;  // what the user typed is never looked at
+    readCharacter(pause);
+}
+
+int runProgram() {
+    Bounds bounds;  // -5 and 5 until the user changes them
+
+    writeText("Dies ist ein A U F G A B E N - G E N E R A T O R (Aufgaben-Erstellungsprogramm)\n");
+    writeText("fuer Aufgaben der folgenden Form:\n\n");
+    writeText("Vom Punkt R(? | ? | ?) wird das Lot (senkrechte Gerade h)\n");
+    writeText("auf eine Gerade g geworfen.\n");
+    writeText("Die Gerade g hat den Aufpunkt A(? | ? | ?) und den Richtunsvektor w(? , ? , ?)\n");
+    writeText("Wie lautet der Fusspunkt F (wo trifft h die Gerade g ?)\n");
+    writeText("Alle gegebenen und gesuchten Werte sind \"schoene\", ganze Zahlen\n");
+    Text limits;
+    append(limits, "d.h. liegen zwischen den Grenzen ");
+    appendInteger(limits, bounds.lower);
+    append(limits, " und ");
+    appendInteger(limits, bounds.upper);
+    append(limits, "\n");
+    writeText(limits);
+
+    askBounds(bounds);
+
+    writeText("Bitte warten ........\n");
+    // Wide bounds can keep the search busy before its first report: the notice is shown now.
+    flushOutput();
+    const std::int64_t count = searchExercises(bounds, reportExercise);
+
+    Text total;
+    append(total, "Es gibt ");
+    appendInteger(total, count);
+    append(total, " Aufgaben zum Ueben\n");
+    writeText(total);
+    writeText("\n\nBitte Programm beenden mit ENTER\n");
+    char pause;  // what the user typed is never looked at
+    readCharacter(pause);
+    flushOutput();
+    return 0;
+}

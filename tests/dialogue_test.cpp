@@ -1,0 +1,110 @@
+// The dialogue against input and output in memory: bounds, reports and the whole run.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "console.h"
+#include "memory_console.h"
+
+namespace {
+
+const std::string kIntroduction =
+    "Dies ist ein A U F G A B E N - G E N E R A T O R (Aufgaben-Erstellungsprogramm)\n"
+    "fuer Aufgaben der folgenden Form:\n\n"
+    "Vom Punkt R(? | ? | ?) wird das Lot (senkrechte Gerade h)\n"
+    "auf eine Gerade g geworfen.\n"
+    "Die Gerade g hat den Aufpunkt A(? | ? | ?) und den Richtunsvektor w(? , ? , ?)\n"
+    "Wie lautet der Fusspunkt F (wo trifft h die Gerade g ?)\n"
+    "Alle gegebenen und gesuchten Werte sind \"schoene\", ganze Zahlen\n"
+    "d.h. liegen zwischen den Grenzen -5 und 5\n";
+const std::string kQuestion = "Wollen Sie die Grenzen aendern (j/n)?\n";
+const std::string kAskBoth = "untere Grenze eingeben\nobere Grenze eingeben\n";
+const std::string kWait = "Bitte warten ........\n";
+const std::string kFirstReport =
+    "Vom Punkt R(2 | 2 | -2)\n"
+    "wird das Lot auf eine Gerade geworfen. Diese hat den Aufpunkt \n"
+    "A(-5 | -4 | -3) und den Richtunsvektor w(3 , 4 , 5)\n"
+    "und trifft die Gerade im Fusspunkt F(-2 | 0 | 2)\n"
+    "Abstand von R zu F = 6\n"
+    "Weitere Aufgabe mit Loesung: Bitte Taste druecken\n";
+const std::string kEnd = "\n\nBitte Programm beenden mit ENTER\n";
+
+std::string rest() {
+    std::string left;
+    char c;
+    while (readCharacter(c)) left += c;
+    return left;
+}
+
+TEST(AskBounds, TakesTheAnswersAsTyped) {
+    struct Case {
+        const char* typed;
+        int lower, upper;
+        bool asked;        // the two prompts for the bounds were written
+        const char* left;  // what the dialogue left unread
+    };
+    const Case cases[] = {
+        {"n\nx", -5, 5, false, "x"},
+        {"\nx", -5, 5, false, "x"},
+        {"", -5, 5, false, ""},
+        {"J\n-4 5\n", -5, 5, false, "-4 5\n"},
+        {"j\n-4\n5\nx", -4, 5, true, "x"},
+        {"j\n-4 5\nx", -4, 5, true, "x"},
+        {"ja\n-4 5 6\nx", -4, 5, true, "x"},
+        {"j\n\n\n-4\n\n5\nx", -4, 5, true, "x"},
+        {"j\nabc\nx", -5, 5, true, "x"},
+        {"j\n-4", -4, 5, true, ""},
+        {"j\n99999999999 -99999999999\n", INT_MAX, INT_MIN, true, ""},
+    };
+    for (const Case& x : cases) {
+        MemoryConsole console(x.typed);
+        Bounds bounds;
+        askBounds(bounds);
+        EXPECT_EQ(bounds.lower, x.lower) << x.typed;
+        EXPECT_EQ(bounds.upper, x.upper) << x.typed;
+        EXPECT_EQ(console.written(), kQuestion + (x.asked ? kAskBoth : "")) << x.typed;
+        EXPECT_EQ(rest(), x.left) << x.typed;
+    }
+}
+
+TEST(ReportExercise, WritesTheExerciseAndTakesOneCharacter) {
+    MemoryConsole console("xy");
+    Candidate c{-5, -4, -3, 3, 4, 5, 1, -2, -1, 2, -2, 0, 2, -2, 2, 2, -2, 6};
+    reportExercise(c);
+    EXPECT_EQ(console.written(), kFirstReport);
+    EXPECT_EQ(rest(), "y");
+}
+
+TEST(RunProgram, WritesTheWholeDialogueWhenNothingIsFound) {
+    MemoryConsole console("j\n-3\n3\n");
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(console.written(),
+              kIntroduction + kQuestion + kAskBoth + kWait + "Es gibt 0 Aufgaben zum Ueben\n" + kEnd);
+}
+
+TEST(RunProgram, ReportsEveryExerciseOfTheDefaultBoundsAndCountsThem) {
+    MemoryConsole console("\n");
+    EXPECT_EQ(runProgram(), 0);
+    const std::string out = console.written();
+    const std::string start = kIntroduction + kQuestion + kWait + kFirstReport;
+    ASSERT_EQ(out.substr(0, start.size()), start);
+    const std::string count = std::to_string(searchExercises(Bounds{}, nullptr));
+    const std::string end = "Es gibt " + count + " Aufgaben zum Ueben\n" + kEnd;
+    ASSERT_GE(out.size(), end.size());
+    EXPECT_EQ(out.substr(out.size() - end.size()), end);
+    std::size_t reports = 0;
+    for (std::size_t at = out.find("Bitte Taste druecken\n"); at != std::string::npos;
+         at = out.find("Bitte Taste druecken\n", at + 1))
+        ++reports;
+    EXPECT_EQ(std::to_string(reports), count);
+}
+
+TEST(RunProgram, GoesThroughWithoutAnyInput) {
+    MemoryConsole console("");
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(console.written().substr(0, kIntroduction.size() + kQuestion.size() + kWait.size()),
+              kIntroduction + kQuestion + kWait);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+"""The built program with its answers piped in: every byte it writes, and its exit status."""
+import os
+import re
+import subprocess
+import sys
+
+from texts import ASK_BOTH, END, FIRST_REPORT, INTRODUCTION, QUESTION, WAIT, check_run, count_line
+
+PROGRAM = sys.argv[1]
+
+
+def run(typed, **options):
+    done = subprocess.run([PROGRAM], input=typed, capture_output=True, timeout=120, **options)
+    assert done.returncode == 0, f"exit status {done.returncode} for {typed!r}"
+    assert done.stderr == b"", done.stderr
+    return done.stdout.decode("ascii")
+
+
+def count_of(out):
+    return int(re.search(r"Es gibt (-?[0-9]+) Aufgaben zum Ueben\n", out).group(1))
+
+
+def main():
+    # The default bounds, kept by n, by Enter alone, by a capital J, by no input at all.
+    kept = run(b"n\n")
+    check_run(kept, INTRODUCTION + QUESTION + WAIT, count_of(kept))
+    assert kept.startswith(INTRODUCTION + QUESTION + WAIT + FIRST_REPORT)
+    assert count_of(kept) > 0
+    for typed in [b"\n", b"J\n-4 5\n", b"", b"nein, danke\n"]:
+        assert run(typed) == kept, f"{typed!r} should keep the default bounds"
+    with open(os.devnull, "rb") as nothing:
+        done = subprocess.run([PROGRAM], stdin=nothing, capture_output=True, timeout=120)
+        assert done.returncode == 0 and done.stdout.decode("ascii") == kept
+
+    # Bounds that enclose seven whole numbers only: the whole output, byte for byte.
+    assert run(b"j\n-3\n3\n") == INTRODUCTION + QUESTION + ASK_BOTH + WAIT + count_line(0) + END
+
+    # -4..5 given in every way the dialogue takes it.
+    narrower = run(b"j\n-4\n5\n")
+    check_run(narrower, INTRODUCTION + QUESTION + ASK_BOTH + WAIT, 374)
+    assert narrower.split(WAIT)[1].startswith(
+        "Vom Punkt R(3 | 3 | 1)\n"
+        "wird das Lot auf eine Gerade geworfen. Diese hat den Aufpunkt \n"
+        "A(-4 | -3 | 0) und den Richtunsvektor w(3 , 4 , 5)\n"
+        "und trifft die Gerade im Fusspunkt F(-1 | 1 | 5)\n"
+        "Abstand von R zu F = 6\n")
+    for typed in [b"j\n-4 5\n", b"ja\n-4 5\n", b"j\n\n\n-4\n\n\n5\n", b"j\n-4", b"j\n  -4\t\n+5 und mehr\n"]:
+        assert run(typed) == narrower, f"{typed!r} should give -4..5"
+
+    # Letters as the lower bound: both reads fail on them, both bounds stay.
+    letters = run(b"j\nabc\n")
+    assert letters == INTRODUCTION + QUESTION + ASK_BOTH + kept[len(INTRODUCTION + QUESTION):]
+    # Input that ends in the middle of the dialogue.
+    assert run(b"j\n") == letters
+
+    # A reader that goes away, and no output at all: the run still ends normally.
+    reader_gone = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    reader_gone.stdout.close()
+    reader_gone.stdin.close()
+    assert reader_gone.wait(timeout=120) == 0
+    closed = subprocess.run([PROGRAM], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            preexec_fn=lambda: os.close(1), timeout=120)
+    assert closed.returncode == 0
+    print("piped dialogue: all checks passed")
+
+
+main()
