@@ -30,13 +30,6 @@ const std::string kFirstReport =
     "Weitere Aufgabe mit Loesung: Bitte Taste druecken\n";
 const std::string kEnd = "\n\nBitte Programm beenden mit ENTER\n";
 
-std::string rest() {
-    std::string left;
-    char c;
-    while (readCharacter(c)) left += c;
-    return left;
-}
-
 TEST(AskBounds, TakesTheAnswersAsTyped) {
     struct Case {
         const char* typed;

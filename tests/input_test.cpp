@@ -8,14 +8,6 @@
 
 namespace {
 
-// What is left to read, character by character, until input ends.
-std::string rest() {
-    std::string left;
-    char c;
-    while (readCharacter(c)) left += c;
-    return left;
-}
-
 TEST(ReadCharacter, TakesEveryCharacterAndKeepsTheTargetAtTheEnd) {
     MemoryConsole console(" \nx");
     char c = '?';

@@ -45,3 +45,11 @@ private:
     int in_;   // the memory file input is read from
     int out_;  // the memory file output goes to
 };
+
+// What is left to read, character by character, until input ends.
+inline std::string rest() {
+    std::string left;
+    char c;
+    while (readCharacter(c)) left += c;
+    return left;
+}

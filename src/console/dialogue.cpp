@@ -1,6 +1,9 @@
 // The dialogue: every text the program writes, and the order of questions, reports and pauses.
 #include "console.h"
 
+#include <string_view>
+
+
 void askBounds(Bounds& bounds) {
     writeText("Wollen Sie die Grenzen aendern (j/n)?\n");
     char answer = 'n';  // stays so if input has ended
@@ -14,14 +17,23 @@ void askBounds(Bounds& bounds) {
     discardPendingInput();
 }
 
+namespace {
+
+// Appends "x | y | z" or, with separator " , ", "x , y , z".
+void appendThree(Text& text, double x, double y, double z, std::string_view separator) {
+    appendWhole(text, x);
+    append(text, separator);
+    appendWhole(text, y);
+    append(text, separator);
+    appendWhole(text, z);
+}
+
+}  // namespace
+
 void reportExercise(const Candidate& c) {
     Text point;
     append(point, "Vom Punkt R(");
-    appendWhole(point, c.R1);
-    append(point, " | ");
-    appendWhole(point, c.R2);
-    append(point, " | ");
-    appendWhole(point, c.R3);
+    appendThree(point, c.R1, c.R2, c.R3, " | ");
     append(point, ")\n");
     writeText(point);
 
@@ -29,27 +41,15 @@ void reportExercise(const Candidate& c) {
 
     Text line;
     append(line, "A(");
-    appendWhole(line, c.A1);
-    append(line, " | ");
-    appendWhole(line, c.A2);
-    append(line, " | ");
-    appendWhole(line, c.A3);
+    appendThree(line, c.A1, c.A2, c.A3, " | ");
     append(line, ") und den Richtunsvektor w(");
-    appendWhole(line, c.w1);
-    append(line, " , ");
-    appendWhole(line, c.w2);
-    append(line, " , ");
-    appendWhole(line, c.w3);
+    appendThree(line, c.w1, c.w2, c.w3, " , ");
     append(line, ")\n");
     writeText(line);
 
     Text foot;
     append(foot, "und trifft die Gerade im Fusspunkt F(");
-    appendWhole(foot, c.F1);
-    append(foot, " | ");
-    appendWhole(foot, c.F2);
-    append(foot, " | ");
-    appendWhole(foot, c.F3);
+    appendThree(foot, c.F1, c.F2, c.F3, " | ");
     append(foot, ")\n");
     writeText(foot);
 
