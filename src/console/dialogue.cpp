@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-
 void askBounds(Bounds& bounds) {
     writeText("Wollen Sie die Grenzen aendern (j/n)?\n");
     char answer = 'n';  // stays so if input has ended
