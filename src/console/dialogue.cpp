@@ -1,6 +1,7 @@
 // The dialogue: every text the program writes, and the order of questions, reports and pauses.
 #include "console.h"
 
+#include <cmath>
 #include <string_view>
 
 void askBounds(Bounds& bounds) {
@@ -27,6 +28,18 @@ void appendThree(Text& text, double x, double y, double z, std::string_view sepa
     appendWhole(text, z);
 }
 
+// The texts of the line g and of the foot F of the last exercise, with the values they show.
+// Consecutive exercises mostly share g and often F, so these are written again as they are
+// while their values stay the same; the values start as NaN, which equals nothing.
+struct LastTexts {
+    double A1 = NAN, A2 = NAN, A3 = NAN, w1 = NAN, w2 = NAN, w3 = NAN;  // what `line` shows
+    double F1 = NAN, F2 = NAN, F3 = NAN;                                // what `foot` shows
+    Text line;                                                          // A and w
+    Text foot;                                                          // F
+};
+
+LastTexts last;
+
 }  // namespace
 
 void reportExercise(const Candidate& c) {
@@ -38,19 +51,26 @@ void reportExercise(const Candidate& c) {
 
     writeText("wird das Lot auf eine Gerade geworfen. Diese hat den Aufpunkt \n");
 
-    Text line;
-    append(line, "A(");
-    appendThree(line, c.A1, c.A2, c.A3, " | ");
-    append(line, ") und den Richtunsvektor w(");
-    appendThree(line, c.w1, c.w2, c.w3, " , ");
-    append(line, ")\n");
-    writeText(line);
+    if (!(c.A1 == last.A1 && c.A2 == last.A2 && c.A3 == last.A3 && c.w1 == last.w1 && c.w2 == last.w2 &&
+          c.w3 == last.w3)) {
+        last.line.size = 0;
+        append(last.line, "A(");
+        appendThree(last.line, c.A1, c.A2, c.A3, " | ");
+        append(last.line, ") und den Richtunsvektor w(");
+        appendThree(last.line, c.w1, c.w2, c.w3, " , ");
+        append(last.line, ")\n");
+        last.A1 = c.A1, last.A2 = c.A2, last.A3 = c.A3, last.w1 = c.w1, last.w2 = c.w2, last.w3 = c.w3;
+    }
+    writeText(last.line);
 
-    Text foot;
-    append(foot, "und trifft die Gerade im Fusspunkt F(");
-    appendThree(foot, c.F1, c.F2, c.F3, " | ");
-    append(foot, ")\n");
-    writeText(foot);
+    if (!(c.F1 == last.F1 && c.F2 == last.F2 && c.F3 == last.F3)) {
+        last.foot.size = 0;
+        append(last.foot, "und trifft die Gerade im Fusspunkt F(");
+        appendThree(last.foot, c.F1, c.F2, c.F3, " | ");
+        append(last.foot, ")\n");
+        last.F1 = c.F1, last.F2 = c.F2, last.F3 = c.F3;
+    }
+    writeText(last.foot);
 
     Text distance;
     append(distance, "Abstand von R zu F = ");

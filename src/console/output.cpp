@@ -4,65 +4,47 @@
 // flushes it before it waits for the user.
 #include "output.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstring>
-
-namespace {
-
-struct Output {
-    int fd = 1;                // where output goes
-    char bytes[1 << 17];       // texts not yet handed to the system
-    std::size_t size = 0;      // how many bytes are waiting
-};
 
 Output output;
 
+namespace {
+
+SmallNumbers makeSmallNumbers() {
+    SmallNumbers made{};
+    for (int value = -kLargestSmallNumber; value <= kLargestSmallNumber; ++value) {
+        Text text;
+        appendInteger(text, value);
+        SmallNumber& number = made.of[value + kLargestSmallNumber];
+        std::memcpy(number.bytes, text.bytes, text.size);
+        number.size = static_cast<std::uint8_t>(text.size);
+    }
+    return made;
+}
+
 }  // namespace
+
+const SmallNumbers smallNumbers = makeSmallNumbers();
 
 void openOutput(int fd) {
     flushOutput();
     output.fd = fd;
+    // A pipe as large as the buffer takes each flush in one piece, so the reader and the
+    // program trade places far less often. Where that is refused, the pipe stays as it is.
+    struct stat about;
+    if (fstat(fd, &about) == 0 && S_ISFIFO(about.st_mode)) fcntl(fd, F_SETPIPE_SZ, static_cast<int>(sizeof output.bytes));
 }
 
-void append(Text& text, std::string_view piece) {
-    std::memcpy(text.bytes + text.size, piece.data(), piece.size());
-    text.size += piece.size();
-}
-
-namespace {
-
-// Moves the end of `text` past what to_chars wrote; a number that did not fit adds nothing.
-void advance(Text& text, std::to_chars_result written) {
+void appendRounded(Text& text, double value) {
+    const std::to_chars_result written = std::to_chars(text.bytes + text.size, text.bytes + sizeof text.bytes, value,
+                                                       std::chars_format::fixed, 0);
+    // A value too long for the text adds nothing rather than overflow it.
     if (written.ec == std::errc{}) text.size = static_cast<std::size_t>(written.ptr - text.bytes);
 }
-
-}  // namespace
-
-void appendInteger(Text& text, std::int64_t value) {
-    advance(text, std::to_chars(text.bytes + text.size, text.bytes + sizeof text.bytes, value));
-}
-
-void appendWhole(Text& text, double value) {
-    // Whole values within 2^53 are written as the integers they are; anything else (-0 among
-    // them, which prints its sign) goes the general way.
-    if (value == std::trunc(value) && std::fabs(value) < 9007199254740992.0 && !(value == 0 && std::signbit(value))) {
-        appendInteger(text, static_cast<std::int64_t>(value));
-        return;
-    }
-    advance(text, std::to_chars(text.bytes + text.size, text.bytes + sizeof text.bytes, value, std::chars_format::fixed, 0));
-}
-
-void writeText(std::string_view text) {
-    if (output.size + text.size() > sizeof output.bytes) flushOutput();
-    std::memcpy(output.bytes + output.size, text.data(), text.size());
-    output.size += text.size();
-}
-
-void writeText(const Text& text) { writeText(std::string_view(text.bytes, text.size)); }
 
 void flushOutput() {
     const char* from = output.bytes;

@@ -1,27 +1,84 @@
 // Standard output, written in large pieces. A failed write is not noticed and changes nothing.
 #pragma once
 
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // Writes to `fd` from now on; what is still buffered goes to the old one first.
 void openOutput(int fd);
 
-// One text as it is being built, to be written by one writeText.
+// Hands everything buffered to the system.
+void flushOutput();
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+// ---------------------------------------------------------------------------------------------
+// A text is built from pieces and then written by one writeText. The builders and writeText run
+// for every number and every line of every exercise, so they are inline.
+
 struct Text {
     char bytes[256];       // the characters so far
     std::size_t size = 0;  // how many there are
 };
 
-void append(Text& text, std::string_view piece);
+inline void append(Text& text, std::string_view piece) {
+    std::memcpy(text.bytes + text.size, piece.data(), piece.size());
+    text.size += piece.size();
+}
+
 // A signed decimal integer (printf's "%d").
-void appendInteger(Text& text, std::int64_t value);
+inline void appendInteger(Text& text, std::int64_t value) {
+    const std::to_chars_result written = std::to_chars(text.bytes + text.size, text.bytes + sizeof text.bytes, value);
+    if (written.ec == std::errc{}) text.size = static_cast<std::size_t>(written.ptr - text.bytes);
+}
+
+// The whole numbers -999 .. 999 as text, made by appendInteger when the program starts; nearly
+// every number of an exercise is one of them, and copying beats converting.
+struct SmallNumber {
+    char bytes[7];      // the digits, with a minus sign before them if negative
+    std::uint8_t size;  // how many of the bytes are the number
+};
+constexpr int kLargestSmallNumber = 999;
+struct SmallNumbers {
+    SmallNumber of[2 * kLargestSmallNumber + 1];  // [value + kLargestSmallNumber]
+};
+extern const SmallNumbers smallNumbers;
+
+// A value that is not a small whole number, rounded as printf's "%.0f" does.
+void appendRounded(Text& text, double value);
+
 // A value rounded to a whole number, without decimal point (printf's "%.0f").
-void appendWhole(Text& text, double value);
+inline void appendWhole(Text& text, double value) {
+    // -0 is whole and small too, but printf writes its sign: it goes the general way.
+    if (value >= -kLargestSmallNumber && value <= kLargestSmallNumber && text.size + 8 <= sizeof text.bytes) {
+        const int whole = static_cast<int>(value);
+        if (whole == value && (whole != 0 || !std::signbit(value))) {
+            const SmallNumber& number = smallNumbers.of[whole + kLargestSmallNumber];
+            // All eight bytes are copied at once; only `size` of them count.
+            std::memcpy(text.bytes + text.size, &number, sizeof number);
+            text.size += number.size;
+            return;
+        }
+    }
+    appendRounded(text, value);
+}
 
-void writeText(std::string_view text);
-void writeText(const Text& text);
+// The buffer behind writeText; output.cpp hands it to the system.
+struct Output {
+    int fd = 1;            // where output goes
+    char bytes[1 << 20];   // texts not yet handed to the system
+    std::size_t size = 0;  // how many bytes are waiting
+};
+extern Output output;
 
-// Hands everything buffered to the system.
-void flushOutput();
+inline void writeText(std::string_view text) {
+    if (output.size + text.size() > sizeof output.bytes) flushOutput();
+    std::memcpy(output.bytes + output.size, text.data(), text.size());
+    output.size += text.size();
+}
+
+inline void writeText(const Text& text) { writeText(std::string_view(text.bytes, text.size)); }

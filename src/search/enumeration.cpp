@@ -48,6 +48,7 @@ struct Perp {
     std::int8_t n2;     // second component of n
     std::int8_t n3;     // third component of n
     std::uint8_t root;  // length of n
+    std::uint8_t column1, column2, column3;  // n1 - lower, n2 - lower, n3 - lower: table columns
 };
 
 // How many Perp entries all directions w together may have. Counted: 608 at -5..5, 17,704 at
@@ -65,6 +66,10 @@ struct Tables {
     // The Perp entries of the direction w lie at perps[perpStart[i]] .. perps[perpStart[i + 1]],
     // i = ((w1 - lower) * width + (w2 - lower)) * width + (w3 - lower), in ascending (n2, n3).
     std::uint32_t perpStart[kTableWidth * kTableWidth * kTableWidth + 1];
+    // withPerps[(w1 - lower) * kTableWidth + (w2 - lower)]: the mask of the w3 for which the
+    // direction w has Perp entries. Directions without any cannot give an exercise.
+    Mask withPerps[kTableWidth * kTableWidth];
+    Mask w2WithPerps[kTableWidth];  // [w1 - lower]: the mask of the w2 with any w3 in withPerps
     Perp perps[kPerpCapacity];  // every direction's entries, one direction after the other
 };
 
@@ -91,7 +96,10 @@ bool buildTables(Bounds b) {
         for (int w2 = L; w2 <= U; ++w2)
             for (int w3 = L; w3 <= U; ++w3) {
                 tables.perpStart[((w1 - L) * width + (w2 - L)) * width + (w3 - L)] = used;
+                if (w3 == L) tables.withPerps[(w1 - L) * kTableWidth + (w2 - L)] = 0;
+                if (w2 == L && w3 == L) tables.w2WithPerps[w1 - L] = 0;
                 if (w1 == 0 || w1 == w2 || w1 == w3 || w2 == w3) continue;
+                const std::uint32_t before = used;
                 for (int n2 = L; n2 <= U; ++n2) {
                     if (n2 == w1 || n2 == w2 || n2 == w3) continue;
                     for (int n3 = L; n3 <= U; ++n3) {
@@ -106,8 +114,14 @@ bool buildTables(Bounds b) {
                         if (used == kPerpCapacity) return false;
                         tables.perps[used++] = Perp{(Mask{1} << (n2 - L)) | (Mask{1} << (n3 - L)),
                                                     static_cast<std::int8_t>(n1), static_cast<std::int8_t>(n2),
-                                                    static_cast<std::int8_t>(n3), static_cast<std::uint8_t>(root)};
+                                                    static_cast<std::int8_t>(n3), static_cast<std::uint8_t>(root),
+                                                    static_cast<std::uint8_t>(n1 - L), static_cast<std::uint8_t>(n2 - L),
+                                                    static_cast<std::uint8_t>(n3 - L)};
                     }
+                }
+                if (used != before) {
+                    tables.withPerps[(w1 - L) * kTableWidth + (w2 - L)] |= Mask{1} << (w3 - L);
+                    tables.w2WithPerps[w1 - L] |= Mask{1} << (w2 - L);
                 }
             }
     tables.perpStart[width * width * width] = used;
@@ -145,22 +159,24 @@ std::int64_t tableSearch(Bounds b, ExerciseSink sink) {
                     const Mask m4 = m3 | bit(w1);
                     // t may not be 0, and F1 = A1 + t*w1 must lie within the bounds.
                     const Mask t1 = multiples(A1, w1) & notZero;
-                    if (!t1) continue;
+                    // Only directions w with Perp entries can give an exercise.
+                    Mask w2s = tables.w2WithPerps[w1 - L] & ~m4;
+                    if (!t1 || !w2s) continue;
                     c.w1 = w1;
-                    for (int w2 = L; w2 <= U; ++w2) {
-                        if (m4 & bit(w2)) continue;
+                    for (; w2s; w2s &= w2s - 1) {
+                        const int w2 = L + std::countr_zero(w2s);
                         const Mask m5 = m4 | bit(w2);
                         const Mask t2 = t1 & multiples(A2, w2);
                         if (!t2) continue;
                         c.w2 = w2;
                         const int rowW = ((w1 - L) * width + (w2 - L)) * width - L;
-                        for (int w3 = L; w3 <= U; ++w3) {
-                            if (m5 & bit(w3)) continue;
+                        for (Mask w3s = tables.withPerps[(w1 - L) * kTableWidth + (w2 - L)] & ~m5; w3s; w3s &= w3s - 1) {
+                            const int w3 = L + std::countr_zero(w3s);
                             const Mask m6 = m5 | bit(w3);
                             Mask ts = t2 & multiples(A3, w3) & ~m6;
+                            if (!ts) continue;
                             const Perp* first = tables.perps + tables.perpStart[rowW + w3];
                             const Perp* last = tables.perps + tables.perpStart[rowW + w3 + 1];
-                            if (!ts || first == last) continue;
                             c.w3 = w3;
                             for (; ts; ts &= ts - 1) {
                                 const int t = L + std::countr_zero(ts);
@@ -170,23 +186,27 @@ std::int64_t tableSearch(Bounds b, ExerciseSink sink) {
                                 // bounds is one mask per component; n2 and n3 repeat nothing in w
                                 // by construction of the entries.
                                 const Mask ks = notZero & ~m7;
+                                const Mask* row1 = tables.multiples + (F1 - L) * kTableWidth;
+                                const Mask* row2 = tables.multiples + (F2 - L) * kTableWidth;
+                                const Mask* row3 = tables.multiples + (F3 - L) * kTableWidth;
+                                // The k that suit the entry p. Half the entries repeat A or t in
+                                // n2 or n3 and have none; they are masked out rather than
+                                // branched around, since which half is not predictable.
+                                auto kMask = [&](const Perp* p) {
+                                    const Mask fits = (p->uses & m7) ? 0 : ~p->uses;
+                                    return ks & fits & row1[p->column1] & row2[p->column2] & row3[p->column3];
+                                };
                                 if (!sink) {
-                                    for (const Perp* p = first; p != last; ++p) {
-                                        if (p->uses & m7) continue;
-                                        count += std::popcount(ks & ~p->uses & multiples(F1, p->n1) &
-                                                               multiples(F2, p->n2) & multiples(F3, p->n3));
-                                    }
+                                    for (const Perp* p = first; p != last; ++p) count += std::popcount(kMask(p));
                                     continue;
                                 }
                                 int found = 0;
                                 Mask anyK = 0;
                                 for (const Perp* p = first; p != last; ++p) {
-                                    if (p->uses & m7) continue;
-                                    const Mask k = ks & ~p->uses & multiples(F1, p->n1) & multiples(F2, p->n2) &
-                                                   multiples(F3, p->n3);
-                                    if (!k) continue;
+                                    const Mask k = kMask(p);
                                     hits[found] = p;
-                                    hitK[found++] = k;
+                                    hitK[found] = k;
+                                    found += k != 0;
                                     anyK |= k;
                                 }
                                 if (!found) continue;
