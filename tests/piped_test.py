@@ -3,14 +3,18 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 from texts import ASK_BOTH, END, FIRST_REPORT, INTRODUCTION, QUESTION, WAIT, check_run, count_line
 
 PROGRAM = sys.argv[1]
+# The most memory any run may take, unless the program is built with sanitizers (which need
+# far more for their own bookkeeping): then no second argument is given.
+MEMORY_LIMIT_MB = float(sys.argv[2]) if len(sys.argv) > 2 else None
 
 
-def run(typed, **options):
-    done = subprocess.run([PROGRAM], input=typed, capture_output=True, timeout=120, **options)
+def run(typed, timeout=120):
+    done = subprocess.run([PROGRAM], input=typed, capture_output=True, timeout=timeout)
     assert done.returncode == 0, f"exit status {done.returncode} for {typed!r}"
     assert done.stderr == b"", done.stderr
     return done.stdout.decode("ascii")
@@ -52,6 +56,25 @@ def main():
     assert letters == INTRODUCTION + QUESTION + ASK_BOTH + kept[len(INTRODUCTION + QUESTION):]
     # Input that ends in the middle of the dialogue.
     assert run(b"j\n") == letters
+
+    # Bounds at the 32-bit limits finish at once with nothing found; numbers beyond 32 bits read
+    # as the nearest limit.
+    for bounds in [b"2147483647 2147483647", b"-2147483648 -2147483648", b"2147483638 2147483647",
+                   b"-2147483648 -2147483639", b"2147483647 -2147483648", b"99999999999 -99999999999",
+                   b"-99999999999 -2147483639"]:
+        out = run(b"j\n" + bounds + b"\n", timeout=10)
+        assert out == INTRODUCTION + QUESTION + ASK_BOTH + WAIT + count_line(0) + END, bounds
+
+    # A line of megabytes at the question is dropped whole, in pieces, in little memory.
+    long_line = b"j" + b"x" * 5_000_000 + b"\n-4 5\n"
+    assert run(long_line) == narrower
+    if MEMORY_LIMIT_MB:
+        # GNU time measures the program alone (a child of Python would count Python's memory).
+        with tempfile.NamedTemporaryFile("r") as report:
+            subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name, PROGRAM], input=long_line,
+                           stdout=subprocess.DEVNULL, check=True, timeout=120)
+            used = int(report.read().split()[-1]) / 1024
+        assert used < MEMORY_LIMIT_MB, f"the run took {used:.1f} MB"
 
     # A reader that goes away, and no output at all: the run still ends normally.
     reader_gone = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,77 @@ TEST(EvaluateCandidate, DecidesExactlyNearThe32BitLimits) {
             Candidate same = freeParameters(Exercise{x, x, x, x, x, x, x, x, x, x});
             EXPECT_FALSE(evaluateCandidate(same, b));
         }
+}
+
+// The verdict in 128-bit integers, where nothing rounds and nothing overflows.
+__extension__ using Wide = __int128;
+bool exactVerdict(const std::int64_t v[10], Bounds b, Wide* derived) {
+    const Wide A1 = v[0], A2 = v[1], A3 = v[2], w1 = v[3], w2 = v[4], w3 = v[5], t = v[6], k = v[7], n2 = v[8],
+               n3 = v[9];
+    auto inside = [b](Wide x) { return b.lower <= x && x <= b.upper; };
+    if (w1 == 0 || t == 0 || k == 0) return false;
+    const Wide F1 = t * w1 + A1, F2 = t * w2 + A2, F3 = t * w3 + A3;
+    const Wide num = -w2 * n2 - w3 * n3;
+    if (num % w1 != 0) return false;
+    const Wide n1 = num / w1;
+    const Wide R1 = k * n1 + F1, R2 = k * n2 + F2, R3 = k * n3 + F3;
+    for (Wide x : {F1, F2, F3, n1, R1, R2, R3})
+        if (!inside(x)) return false;
+    const Wide sum = n1 * n1 + n2 * n2 + n3 * n3;
+    Wide lo = 0, hi = Wide{1} << 33;  // the root of sum < 2^64 lies below 2^33
+    while (lo < hi) {
+        const Wide mid = (lo + hi + 1) / 2;
+        if (mid * mid <= sum) lo = mid;
+        else hi = mid - 1;
+    }
+    if (lo * lo != sum) return false;
+    for (int i = 0; i < 10; ++i)
+        for (int j = i + 1; j < 10; ++j)
+            if (v[i] == v[j]) return false;
+    const Wide d = (k < 0 ? -k : k) * lo;
+    const Wide all[8] = {F1, F2, F3, n1, R1, R2, R3, d};
+    std::copy(all, all + 8, derived);
+    return true;
+}
+
+TEST(EvaluateCandidate, AgreesWithExactArithmeticOnScaledExercises) {
+    // The exercises of the default bounds with A, w and n scaled by a large m stay exercises
+    // (F, n1, R and d scale with them); a small change to one parameter mostly spoils them.
+    std::int64_t count = 0;
+    const std::vector<Candidate> found = collect(searchExercises, Bounds{}, &count);
+    std::mt19937_64 random(20261214);
+    int accepted = 0, rejected = 0;
+    for (const Candidate& e : found)
+        for (int round = 0; round < 12; ++round) {
+            const std::int64_t m = std::uniform_int_distribution<std::int64_t>(1, INT_MAX / 5)(random);
+            std::int64_t v[10] = {std::int64_t(e.A1) * m, std::int64_t(e.A2) * m, std::int64_t(e.A3) * m,
+                                  std::int64_t(e.w1) * m, std::int64_t(e.w2) * m, std::int64_t(e.w3) * m,
+                                  std::int64_t(e.t),      std::int64_t(e.k),      std::int64_t(e.n2) * m,
+                                  std::int64_t(e.n3) * m};
+            if (round % 2) {
+                std::int64_t& changed = v[std::uniform_int_distribution<int>(0, 9)(random)];
+                changed += std::uniform_int_distribution<int>(-2, 2)(random);
+            }
+            const std::int64_t reach = std::uniform_int_distribution<std::int64_t>(0, 3)(random);
+            const Bounds b{static_cast<int>(std::max<std::int64_t>(INT_MIN, -5 * m - reach)),
+                           static_cast<int>(std::min<std::int64_t>(INT_MAX, 5 * m + reach))};
+            Candidate c{};
+            double* fields[10] = {&c.A1, &c.A2, &c.A3, &c.w1, &c.w2, &c.w3, &c.t, &c.k, &c.n2, &c.n3};
+            for (int i = 0; i < 10; ++i) *fields[i] = static_cast<double>(v[i]);
+            Wide derived[8];
+            const bool exact = exactVerdict(v, b, derived);
+            ASSERT_EQ(evaluateCandidate(c, b), exact) << "m = " << m << ", round " << round;
+            if (!exact) {
+                ++rejected;
+                continue;
+            }
+            ++accepted;
+            const double got[8] = {c.F1, c.F2, c.F3, c.n1, c.R1, c.R2, c.R3, c.d};
+            for (int i = 0; i < 8; ++i) ASSERT_EQ(got[i], static_cast<double>(derived[i])) << "derived value " << i;
+        }
+    // Both verdicts must have been tried many times for the comparison to mean anything.
+    EXPECT_GT(accepted, 10000);
+    EXPECT_GT(rejected, 10000);
 }
 
 // ---------------------------------------------------------------------------------------------
