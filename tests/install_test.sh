@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the built program into a staging folder (DESTDIR), as `make install` and packaging
+# do, and runs the installed binary with piped answers.
+set -euo pipefail
+build=$1
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+test -x "$stage/usr/bin/lotfuss" || { echo "no usr/bin/lotfuss"; exit 1; }
+test -f "$stage/usr/share/man/man1/lotfuss.1" || { echo "no usr/share/man/man1/lotfuss.1"; exit 1; }
+
+got=$(printf 'j\n-3 3\n' | "$stage/usr/bin/lotfuss" | tail -n 5)
+want=$(printf 'Bitte warten ........\nEs gibt 0 Aufgaben zum Ueben\n\n\nBitte Programm beenden mit ENTER\n')
+if [ "$got" != "$want" ]; then
+    echo "the installed program wrote:"
+    printf '%s\n' "$got"
+    exit 1
+fi
+count=$(printf '\n' | "$stage/usr/bin/lotfuss" | grep -c 'Bitte Taste druecken')
+[ "$count" -gt 0 ] || { echo "the installed program found no exercises"; exit 1; }
+echo "installed program: ok"
