@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "memory_console.h"
@@ -67,6 +69,58 @@ TEST(ReportExercise, WritesTheExerciseAndTakesOneCharacter) {
     reportExercise(c);
     EXPECT_EQ(console.written(), kFirstReport);
     EXPECT_EQ(rest(), "y");
+}
+
+// The report as printf would write it, for comparison with the program's own formatting.
+std::string printed(const Candidate& c) {
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "Vom Punkt R(%.0f | %.0f | %.0f)\n"
+                  "wird das Lot auf eine Gerade geworfen. Diese hat den Aufpunkt \n"
+                  "A(%.0f | %.0f | %.0f) und den Richtunsvektor w(%.0f , %.0f , %.0f)\n"
+                  "und trifft die Gerade im Fusspunkt F(%.0f | %.0f | %.0f)\n"
+                  "Abstand von R zu F = %.0f\n"
+                  "Weitere Aufgabe mit Loesung: Bitte Taste druecken\n",
+                  c.R1, c.R2, c.R3, c.A1, c.A2, c.A3, c.w1, c.w2, c.w3, c.F1, c.F2, c.F3, c.d);
+    return text;
+}
+
+TEST(ReportExercise, WritesEachReportAsPrintfWouldAfterAnyOther) {
+    // Reports in a row repeat their line g and foot F; each must still show its own values,
+    // 0 and -0 apart.
+    const Candidate first{-5, -4, -3, 3, 4, 5, 1, -2, -1, 2, -2, 0, 2, -2, 2, 2, -2, 6};
+    Candidate negativeZero = first;
+    negativeZero.F2 = -0.0;
+    negativeZero.A1 = -0.0;
+    Candidate otherFoot = negativeZero;
+    otherFoot.F1 = 7;
+    Candidate large = otherFoot;
+    large.d = 2400000054;
+    large.R1 = -2147483648.0;
+    MemoryConsole console("");
+    std::string expected;
+    for (const Candidate& c : {first, first, negativeZero, otherFoot, first, large, first}) {
+        reportExercise(c);
+        expected += printed(c);
+    }
+    EXPECT_EQ(console.written(), expected);
+}
+
+std::vector<Candidate>* gathered = nullptr;
+void gather(const Candidate& c) { gathered->push_back(c); }
+
+TEST(RunProgram, ReportsEveryExerciseAsPrintfWould) {
+    std::vector<Candidate> found;
+    gathered = &found;
+    searchExercises(Bounds{-4, 5}, gather);
+    gathered = nullptr;
+    std::string expected = kIntroduction + kQuestion + kAskBoth + kWait;
+    for (const Candidate& c : found) expected += printed(c);
+    expected += "Es gibt " + std::to_string(found.size()) + " Aufgaben zum Ueben\n" + kEnd;
+
+    MemoryConsole console("j\n-4 5\n");
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(console.written(), expected);
 }
 
 TEST(RunProgram, WritesTheWholeDialogueWhenNothingIsFound) {

@@ -1,7 +1,7 @@
 // The dialogue: every text the program writes, and the order of questions, reports and pauses.
 #include "console.h"
 
-#include <cmath>
+#include <cstring>
 #include <string_view>
 
 void askBounds(Bounds& bounds) {
@@ -30,12 +30,14 @@ void appendThree(Text& text, double x, double y, double z, std::string_view sepa
 
 // The texts of the line g and of the foot F of the last exercise, with the values they show.
 // Consecutive exercises mostly share g and often F, so these are written again as they are
-// while their values stay the same; the values start as NaN, which equals nothing.
+// while their values stay the same. Values are compared bit for bit: 0 and -0 are written
+// differently.
 struct LastTexts {
-    double A1 = NAN, A2 = NAN, A3 = NAN, w1 = NAN, w2 = NAN, w3 = NAN;  // what `line` shows
-    double F1 = NAN, F2 = NAN, F3 = NAN;                                // what `foot` shows
-    Text line;                                                          // A and w
-    Text foot;                                                          // F
+    bool made = false;        // the texts below have been made at least once
+    double lineShows[6]{};    // A1, A2, A3, w1, w2, w3 as `line` shows them
+    double footShows[3]{};    // F1, F2, F3 as `foot` shows them
+    Text line;                // A and w
+    Text foot;                // F
 };
 
 LastTexts last;
@@ -51,24 +53,29 @@ void reportExercise(const Candidate& c) {
 
     writeText("wird das Lot auf eine Gerade geworfen. Diese hat den Aufpunkt \n");
 
-    if (!(c.A1 == last.A1 && c.A2 == last.A2 && c.A3 == last.A3 && c.w1 == last.w1 && c.w2 == last.w2 &&
-          c.w3 == last.w3)) {
+    const double lineShows[6] = {c.A1, c.A2, c.A3, c.w1, c.w2, c.w3};
+    const double footShows[3] = {c.F1, c.F2, c.F3};
+    const bool sameLine = last.made && std::memcmp(lineShows, last.lineShows, sizeof lineShows) == 0;
+    const bool sameFoot = last.made && std::memcmp(footShows, last.footShows, sizeof footShows) == 0;
+    last.made = true;
+
+    if (!sameLine) {
         last.line.size = 0;
         append(last.line, "A(");
         appendThree(last.line, c.A1, c.A2, c.A3, " | ");
         append(last.line, ") und den Richtunsvektor w(");
         appendThree(last.line, c.w1, c.w2, c.w3, " , ");
         append(last.line, ")\n");
-        last.A1 = c.A1, last.A2 = c.A2, last.A3 = c.A3, last.w1 = c.w1, last.w2 = c.w2, last.w3 = c.w3;
+        std::memcpy(last.lineShows, lineShows, sizeof lineShows);
     }
     writeText(last.line);
 
-    if (!(c.F1 == last.F1 && c.F2 == last.F2 && c.F3 == last.F3)) {
+    if (!sameFoot) {
         last.foot.size = 0;
         append(last.foot, "und trifft die Gerade im Fusspunkt F(");
         appendThree(last.foot, c.F1, c.F2, c.F3, " | ");
         append(last.foot, ")\n");
-        last.F1 = c.F1, last.F2 = c.F2, last.F3 = c.F3;
+        std::memcpy(last.footShows, footShows, sizeof footShows);
     }
     writeText(last.foot);
 

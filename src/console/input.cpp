@@ -94,9 +94,11 @@ bool readCharacter(char& c) {
 
 bool readWholeNumber(int& n) {
     char c;
-    do {
+    for (;;) {
         if (!peek(c)) return false;
-    } while (isBlank(c) && ++input.next);
+        if (!isBlank(c)) break;
+        ++input.next;
+    }
     const bool negative = c == '-';
     if (c == '-' || c == '+') {
         ++input.next;

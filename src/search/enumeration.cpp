@@ -80,8 +80,9 @@ Tables tables;
 bool buildTables(Bounds b) {
     if (tables.bounds.lower == b.lower && tables.bounds.upper == b.upper) return true;
     tables.bounds = Bounds{1, 0};
+    // The width in 64 bits: upper - lower overflows an int for the widest bounds.
+    if (std::int64_t{b.upper} - b.lower + 1 > kTableWidth) return false;
     const int L = b.lower, U = b.upper, width = U - L + 1;
-    if (width > kTableWidth) return false;
 
     for (int a = L; a <= U; ++a)
         for (int s = L; s <= U; ++s) {
@@ -241,7 +242,6 @@ std::int64_t tableSearch(Bounds b, ExerciseSink sink) {
     }
     return count;
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // The plain search, for any bounds
