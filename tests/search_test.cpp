@@ -260,10 +260,34 @@ TEST(SearchExercises, FindsTheKnownExercisesOfTheDefaultBounds) {
     const std::vector<Candidate> found = collect(searchExercises, Bounds{}, &count);
     ASSERT_GE(found.size(), 3u);
     EXPECT_EQ(count, static_cast<std::int64_t>(found.size()));
-    expectSame(found[0], {-5, -4, -3, 3, 4, 5, 1, -2, -1, 2, -2, 0, 2, -2, 2, 2, -2, 6});
-    expectSame(found[1], {-5, -4, -3, 3, 5, 4, 1, -2, 2, -1, -2, 1, 1, -2, 2, -3, 3, 6});
-    expectSame(found[2], {-5, -4, -3, 4, 3, 5, 1, -1, -2, 2, -1, -1, 2, -1, 0, 1, 0, 3});
-    expectSame(found.back(), {5, 4, 3, -2, 0, -4, 1, -3, 2, -1, 3, 4, -1, 2, -3, -2, 2, 9});
+    struct Known {
+        std::size_t at;  // place in the order of the search
+        Exercise exercise;
+    };
+    const Known known[] = {
+        {0, {-5, -4, -3, 3, 4, 5, 1, -2, -1, 2, -2, 0, 2, -2, 2, 2, -2, 6}},
+        {1, {-5, -4, -3, 3, 5, 4, 1, -2, 2, -1, -2, 1, 1, -2, 2, -3, 3, 6}},
+        {2, {-5, -4, -3, 4, 3, 5, 1, -1, -2, 2, -1, -1, 2, -1, 0, 1, 0, 3}},
+        {found.size() - 1, {5, 4, 3, -2, 0, -4, 1, -3, 2, -1, 3, 4, -1, 2, -3, -2, 2, 9}},
+    };
+    for (const Known& k : known) {
+        SCOPED_TRACE("exercise " + std::to_string(k.at));
+        expectSame(found[k.at], k.exercise);
+    }
+
+    // Exercises that differ only in k and n with the same product read the same: 26 texts
+    // occur twice, none more often.
+    std::vector<std::vector<double>> texts;
+    for (const Candidate& c : found)
+        texts.push_back({c.R1, c.R2, c.R3, c.A1, c.A2, c.A3, c.w1, c.w2, c.w3, c.F1, c.F2, c.F3, c.d});
+    std::sort(texts.begin(), texts.end());
+    int twice = 0;
+    for (std::size_t i = 1; i < texts.size(); ++i)
+        if (texts[i] == texts[i - 1]) {
+            ++twice;
+            EXPECT_TRUE(i < 2 || texts[i] != texts[i - 2]) << "a text occurs three times";
+        }
+    EXPECT_EQ(twice, 26);
 
     // The distances that occur, and n1 never 0 nor beyond 4 in size.
     std::vector<double> distances;
