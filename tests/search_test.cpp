@@ -334,6 +334,12 @@ TEST(SearchExercises, NeverCallsTheSinkWhenNothingIsFound) {
 // The fast search against the reference
 // ---------------------------------------------------------------------------------------------
 
+// Names the bounds -5..5 as m5_to_p5.
+std::string boundsName(const testing::TestParamInfo<Bounds>& param) {
+    auto name = [](int v) { return std::string(v < 0 ? "m" : "p").append(std::to_string(std::abs(v))); };
+    return name(param.param.lower) + "_to_" + name(param.param.upper);
+}
+
 class AgainstReference : public testing::TestWithParam<Bounds> {};
 
 TEST_P(AgainstReference, SameExercisesInTheSameOrder) {
@@ -360,9 +366,23 @@ INSTANTIATE_TEST_SUITE_P(Bounds, AgainstReference,
                          testing::Values(Bounds{-5, 5}, Bounds{-4, 5}, Bounds{-5, 4}, Bounds{-3, 6},
                                          Bounds{-6, 3}, Bounds{1, 10}, Bounds{0, 9}, Bounds{-9, 0},
                                          Bounds{-3, 3}),
-                         [](const testing::TestParamInfo<Bounds>& param) {
-                             auto name = [](int v) { return std::string(v < 0 ? "m" : "p").append(std::to_string(std::abs(v))); };
-                             return name(param.param.lower) + "_to_" + name(param.param.upper);
-                         });
+                         boundsName);
+
+// Wider bounds, where the reference takes too long: the fast search against the plain one,
+// which prunes only with exact interval arithmetic and leaves the verdict to evaluateCandidate.
+class AgainstPlain : public testing::TestWithParam<Bounds> {};
+
+TEST_P(AgainstPlain, SameExercisesInTheSameOrder) {
+    std::int64_t fastCount = 0, plainCount = 0;
+    const std::vector<Candidate> fast = collect(searchExercises, GetParam(), &fastCount);
+    const std::vector<Candidate> plain = collect(searchExercisesPlainly, GetParam(), &plainCount);
+    EXPECT_EQ(fastCount, plainCount);
+    EXPECT_EQ(searchExercises(GetParam(), nullptr), plainCount) << "counting only";
+    ASSERT_EQ(fast.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_TRUE(identical(fast[i], plain[i])) << "exercise " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, AgainstPlain, testing::Values(Bounds{-6, 6}, Bounds{-7, 5}),
+                         boundsName);
 
 }  // namespace
