@@ -19,8 +19,8 @@ bool wholeInt32(double x, std::int64_t& out) {
     return static_cast<double>(out) == x;
 }
 
-// The root of s if s is a perfect square, otherwise -1. s < 2^64 and the root < 2^32, so the
-// squares below never wrap.
+// The root of s if s is a perfect square, otherwise -1. s is a sum of three squares of 32-bit
+// values, at most 3 * 2^62, so its root stays below 2^32 - 2^29 and the squares never wrap.
 std::int64_t exactRoot(std::uint64_t s) {
     auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(s)));
     while (r * r > s) --r;
