@@ -1,13 +1,11 @@
 """The built program on a real pseudo-terminal: it waits where it should, and only there."""
-import fcntl
 import os
 import select
 import signal
-import subprocess
 import sys
-import termios
 import time
 
+from terminal import start_on_terminal
 from texts import END, PAUSE, QUESTION, count_line
 
 PROGRAM = sys.argv[1]
@@ -18,13 +16,7 @@ class Terminal:
     """The program started on a pseudo-terminal of its own, as a user at a console sees it."""
 
     def __init__(self):
-        self.master, slave = os.openpty()
-        # A session of its own with the terminal as its controlling one, so that Ctrl+C and
-        # Ctrl+D mean there what they mean at a console.
-        self.process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave,
-                                        start_new_session=True,
-                                        preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
-        os.close(slave)
+        self.process, self.master = start_on_terminal(PROGRAM)
         self.seen = b""
 
     def text(self):

@@ -3,14 +3,14 @@
 Each script answers the bounds question with a few random lines, then carries on with enough
 short lines to pass every pause of any bounds it can set. Typed, the terminal's echo is off, so
 what is compared is the program's own output."""
-import fcntl
 import os
 import random
 import select
 import subprocess
 import sys
-import termios
 import time
+
+from terminal import start_on_terminal
 
 PROGRAM = sys.argv[1]
 SCRIPTS = 25
@@ -42,14 +42,7 @@ def piped(script):
 
 
 def typed(script):
-    master, slave = os.openpty()
-    mode = termios.tcgetattr(slave)
-    mode[1] &= ~termios.OPOST  # line ends as the program writes them
-    mode[3] &= ~termios.ECHO   # no echo of what is typed
-    termios.tcsetattr(slave, termios.TCSANOW, mode)
-    process = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave, start_new_session=True,
-                               preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
-    os.close(slave)
+    process, master = start_on_terminal(PROGRAM, echo=False)
     os.set_blocking(master, False)
     seen, left = b"", script
     deadline = time.monotonic() + 120

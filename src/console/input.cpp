@@ -119,7 +119,7 @@ bool readWholeNumber(int& n) {
 }
 
 void discardPendingInput() {
-    if (input.next == input.lineEnd && !lineGoesOn()) return;
+    // With nothing left of the current line this drops nothing and fetches nothing.
     for (;;) {
         input.next = input.lineEnd;
         // The rest of a line from a pipe or file is dropped in pieces as it comes.

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -92,13 +93,13 @@ bool buildTables(Bounds b) {
             tables.multiples[(a - L) * kTableWidth + (s - L)] = m;
         }
 
+    std::fill(std::begin(tables.withPerps), std::end(tables.withPerps), Mask{0});
+    std::fill(std::begin(tables.w2WithPerps), std::end(tables.w2WithPerps), Mask{0});
     std::uint32_t used = 0;
     for (int w1 = L; w1 <= U; ++w1)
         for (int w2 = L; w2 <= U; ++w2)
             for (int w3 = L; w3 <= U; ++w3) {
                 tables.perpStart[((w1 - L) * width + (w2 - L)) * width + (w3 - L)] = used;
-                if (w3 == L) tables.withPerps[(w1 - L) * kTableWidth + (w2 - L)] = 0;
-                if (w2 == L && w3 == L) tables.w2WithPerps[w1 - L] = 0;
                 if (w1 == 0 || w1 == w2 || w1 == w3 || w2 == w3) continue;
                 const std::uint32_t before = used;
                 for (int n2 = L; n2 <= U; ++n2) {
