@@ -8,7 +8,9 @@ trap 'rm -rf "$stage"' EXIT
 
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 test -x "$stage/usr/bin/lotfuss" || { echo "no usr/bin/lotfuss"; exit 1; }
-test -f "$stage/usr/share/man/man1/lotfuss.1" || { echo "no usr/share/man/man1/lotfuss.1"; exit 1; }
+for file in share/man/man1/lotfuss.1.gz share/doc/lotfuss/copyright share/doc/lotfuss/changelog.gz; do
+    test -f "$stage/usr/$file" || { echo "no usr/$file"; exit 1; }
+done
 
 got=$(printf 'j\n-3 3\n' | "$stage/usr/bin/lotfuss" | tail -n 5)
 want=$(printf 'Bitte warten ........\nEs gibt 0 Aufgaben zum Ueben\n\n\nBitte Programm beenden mit ENTER\n')

@@ -11,7 +11,7 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 
 dpkg-deb -x "$deb" "$unpacked"
-test -f "$unpacked/usr/share/man/man1/lotfuss.1"
+test -f "$unpacked/usr/share/man/man1/lotfuss.1.gz"
 printf 'j\n-3 3\n' | "$unpacked/usr/bin/lotfuss" | grep -qx 'Es gibt 0 Aufgaben zum Ueben'
 
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
@@ -19,7 +19,7 @@ if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
     trap 'rm -rf "$unpacked"; apt-get remove -y -qq lotfuss >/dev/null' EXIT
     [ "$(command -v lotfuss)" = /usr/bin/lotfuss ]
     printf 'j\n-3 3\n' | lotfuss | grep -qx 'Es gibt 0 Aufgaben zum Ueben'
-    [ "$(man -w lotfuss)" = /usr/share/man/man1/lotfuss.1 ]
+    [ "$(man -w lotfuss)" = /usr/share/man/man1/lotfuss.1.gz ]
     MANWIDTH=80 man lotfuss 2>/dev/null | grep -q '^NAME'
     echo "package: installed with apt-get, ran from the PATH, man page found"
 else
