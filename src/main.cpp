@@ -1,11 +1,8 @@
 // The process entry.
-#include <csignal>
-
 #include "console.h"
 
 int main() {
-    // A reader of the output that has gone away must not end the run: writes then fail quietly.
-    std::signal(SIGPIPE, SIG_IGN);
+    prepareStandardStreams();
     openInput(0);
     openOutput(1);
     return runProgram();

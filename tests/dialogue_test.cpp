@@ -121,6 +121,13 @@ TEST(RunProgram, ReportsEveryExerciseAsPrintfWould) {
     MemoryConsole console("j\n-4 5\n");
     EXPECT_EQ(runProgram(), 0);
     EXPECT_EQ(console.written(), expected);
+
+    // The same run in Windows text: answers with CR LF, every line written with CR LF.
+    std::string expectedCrLf;
+    for (char c : expected) expectedCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    MemoryConsole windows("j\r\n-4 5\r\n", true);
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(windows.written(), expectedCrLf);
 }
 
 TEST(RunProgram, WritesTheWholeDialogueWhenNothingIsFound) {

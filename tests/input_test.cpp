@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "memory_console.h"
 
@@ -34,6 +36,13 @@ TEST(ReadWholeNumber, ReadsAsScanfDoes) {
         {"\n\n  \t-4\n", true, -4, "\n"},
         {"+7x", true, 7, "x"},
         {"0012", true, 12, ""},
+        {" 7", true, 7, ""},
+        {"\t7", true, 7, ""},
+        {"\n7", true, 7, ""},
+        {"\v7", true, 7, ""},
+        {"\f7", true, 7, ""},
+        {"\r7", true, 7, ""},
+        {"\r\n\v\f\t -7", true, -7, ""},
         {"abc\n", false, 77, "abc\n"},
         {"-x\n", false, 77, "x\n"},
         {"- 3", false, 77, " 3"},
@@ -96,6 +105,103 @@ TEST(Flushing, HappensBeforeAReadWaitsAndNotBeforeOneServedFromTheLine) {
     EXPECT_FALSE(readCharacter(c));
     EXPECT_EQ(console.shown(), "question\nmore\n") << "once input has ended, reads no longer flush";
     EXPECT_EQ(console.written(), "question\nmore\nafter the end\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows text
+// ---------------------------------------------------------------------------------------------
+
+TEST(WindowsText, ReadsCrLfAsOneLineEndWhereverTheFetchesSplitIt) {
+    struct Case {
+        std::vector<std::string> pieces;  // what the fetches hand over, from a pipe
+        const char* read;                 // every character read until the end
+    };
+    const Case cases[] = {
+        {{"a\r\nb\r\n"}, "a\nb\n"},
+        {{"a\nb\n"}, "a\nb\n"},
+        {{"a\r", "\nb"}, "a\nb"},
+        {{"a\r", "\r\n"}, "a\r\n"},
+        {{"\r", "\r", "\r", "\n"}, "\r\r\n"},
+        {{"a\rb\r\r\n"}, "a\rb\r\n"},
+        {{"a\r"}, "a\r"},
+        {{"\r\n\r\n"}, "\n\n"},
+        {{std::string(4095, 'x') + "\r", "\n"}, nullptr},  // the CR fills the reader's buffer
+    };
+    for (const Case& x : cases) {
+        MemoryConsole console(x.pieces, false, true);
+        std::string expected = x.read ? x.read : std::string(4095, 'x') + "\n";
+        EXPECT_EQ(rest(), expected) << x.pieces[0].substr(0, 10) << " in " << x.pieces.size() << " pieces";
+    }
+}
+
+TEST(WindowsText, ReadsNothingAfterACtrlZInPipedInput) {
+    // The runtime's text mode takes a Ctrl+Z in a file or pipe as its end; so does the program.
+    for (const std::vector<std::string>& pieces :
+         {std::vector<std::string>{"ab\x1a" "cd\r\n"}, {"ab", "\x1a", "cd\r\n"}, {"ab\x1a", "", "cd"}}) {
+        MemoryConsole console(pieces, false, true);
+        EXPECT_EQ(rest(), "ab");
+        char c = '?';
+        EXPECT_FALSE(readCharacter(c)) << "piped input that has ended stays ended";
+        EXPECT_EQ(c, '?');
+        int n = 77;
+        EXPECT_FALSE(readWholeNumber(n));
+        EXPECT_EQ(console.fetches(), static_cast<int>(pieces[0].find('\x1a') == std::string::npos ? 2 : 1))
+            << "nothing is fetched after the end";
+    }
+}
+
+TEST(WindowsText, DiscardsALineWhoseCrAndLfComeApart) {
+    struct Case {
+        std::vector<std::string> pieces;
+        bool console;
+    };
+    const std::string longLine = "j" + std::string(9000, 'a') + "\r\n";
+    const Case cases[] = {
+        {{"j\r", "\nnext\r\n"}, false},
+        {{"ja\r", "\n", "next\r\n"}, false},
+        {{"jaaa", "a\r", "\nnext\r\n"}, false},
+        {{longLine + "next\r\n"}, false},
+        // A console hands over a line longer than the reader's buffer in pieces, with no wait.
+        {{longLine, "next\r\n"}, true},
+        {{"j\r\n", "next\r\n"}, true},
+    };
+    for (const Case& x : cases) {
+        MemoryConsole console(x.pieces, x.console, true);
+        char c;
+        ASSERT_TRUE(readCharacter(c));
+        EXPECT_EQ(c, 'j');
+        discardPendingInput();
+        EXPECT_EQ(rest(), "next\n") << x.pieces[0].substr(0, 10) << " in " << x.pieces.size() << " pieces";
+    }
+}
+
+TEST(WindowsText, WritesEveryLineEndAsCrLf) {
+    MemoryConsole console("", true);
+    writeText("a\nb\n\nc");
+    writeText("\n");
+    EXPECT_EQ(console.written(), "a\r\nb\r\n\r\nc\r\n");
+    // A text whose CR LF take more room than the buffer has goes out whole, in pieces.
+    const std::string many(700'000, '\n');
+    writeText(many);
+    std::string crLf;
+    for (std::size_t i = 0; i < many.size(); ++i) crLf += "\r\n";
+    EXPECT_EQ(console.written(), "a\r\nb\r\n\r\nc\r\n" + crLf);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The system's own streams
+// ---------------------------------------------------------------------------------------------
+
+TEST(System, TellsTheNullDeviceFromAConsole) {
+    // Windows' isatty says yes for the null device; it is no console all the same.
+    std::FILE* null = std::fopen(kCrLfLines ? "NUL" : "/dev/null", "r+b");
+    ASSERT_NE(null, nullptr);
+    const int fd = fileno(null);
+    EXPECT_FALSE(isConsole(fd));
+    char c;
+    EXPECT_EQ(readBytes(fd, &c, 1), 0) << "the null device is at its end at once";
+    EXPECT_EQ(writeBytes(fd, "abc", 3), 3);
+    std::fclose(null);
 }
 
 }  // namespace

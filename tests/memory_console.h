@@ -1,30 +1,36 @@
-// Standard input and output in memory for the console tests: input comes from a memory file
-// with the given bytes (so it ends, as a pipe does), output goes into another.
+// Standard input and output in memory for the console tests: input comes from given bytes, in
+// the pieces a pipe or a console would hand over, and output goes into a string. Nothing here
+// depends on the operating system, so the same tests run on every one.
 #pragma once
 
-#include <sys/mman.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "input.h"
 #include "output.h"
 
 class MemoryConsole {
 public:
-    explicit MemoryConsole(const std::string& typed) {
-        in_ = memfd_create("input", 0);
-        out_ = memfd_create("output", 0);
-        if (!typed.empty() && write(in_, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) in_ = -1;
-        lseek(in_, 0, SEEK_SET);
-        openInput(in_);
-        openOutput(out_);
+    // Input as a pipe hands it over: `typed`, then the end, which stays. Line ends are LF, or
+    // CR LF with Windows text (`crLf`), in input and output alike.
+    explicit MemoryConsole(const std::string& typed, bool crLf = false)
+        : MemoryConsole(std::vector<std::string>{typed}, false, crLf) {}
+
+    // Input in `pieces`, each handed over by one fetch at most (a long one by several); an empty
+    // piece is an end of input, as Ctrl+D or Ctrl+Z and Enter give at a console. After the last
+    // piece, input ends for good.
+    MemoryConsole(std::vector<std::string> pieces, bool console, bool crLf) : pieces_(std::move(pieces)) {
+        current_ = this;
+        openInput(InputSource{0, console, crLf, &MemoryConsole::read});
+        openOutput(1, crLf, &MemoryConsole::write);
     }
     ~MemoryConsole() {
         openOutput(1);
         openInput(0);
-        close(in_);
-        close(out_);
+        current_ = nullptr;
     }
     MemoryConsole(const MemoryConsole&) = delete;
     MemoryConsole& operator=(const MemoryConsole&) = delete;
@@ -32,18 +38,39 @@ public:
     // Everything written so far, buffered or not.
     std::string written() {
         flushOutput();
-        return shown();
+        return shown_;
     }
     // What has reached the output so far, without flushing.
-    std::string shown() const {
-        std::string all(static_cast<std::size_t>(lseek(out_, 0, SEEK_END)), '\0');
-        if (pread(out_, all.data(), all.size(), 0) != static_cast<ssize_t>(all.size())) all = "<unreadable>";
-        return all;
-    }
+    const std::string& shown() const { return shown_; }
+    // How many fetches the reader has made.
+    int fetches() const { return fetches_; }
 
 private:
-    int in_;   // the memory file input is read from
-    int out_;  // the memory file output goes to
+    static long read(int, char* into, std::size_t most) {
+        MemoryConsole& self = *current_;
+        ++self.fetches_;
+        if (self.piece_ >= self.pieces_.size()) return 0;
+        const std::string& piece = self.pieces_[self.piece_];
+        const std::size_t got = std::min(most, piece.size() - self.at_);
+        std::memcpy(into, piece.data() + self.at_, got);
+        self.at_ += got;
+        if (self.at_ == piece.size()) {
+            ++self.piece_;
+            self.at_ = 0;
+        }
+        return static_cast<long>(got);
+    }
+    static long write(int, const char* from, std::size_t size) {
+        current_->shown_.append(from, size);
+        return static_cast<long>(size);
+    }
+
+    static inline MemoryConsole* current_ = nullptr;  // the one whose input and output are open
+    std::vector<std::string> pieces_;                 // what the fetches hand over, in turn
+    std::size_t piece_ = 0;                           // the piece the next fetch takes from
+    std::size_t at_ = 0;                              // how much of that piece is taken
+    std::string shown_;                               // everything handed to the output
+    int fetches_ = 0;                                 // how many fetches were made
 };
 
 // What is left to read, character by character, until input ends.

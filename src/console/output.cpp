@@ -4,12 +4,6 @@
 // flushes it before it waits for the user.
 #include "output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 Output output;
 
 namespace {
@@ -31,12 +25,34 @@ SmallNumbers makeSmallNumbers() {
 const SmallNumbers smallNumbers = makeSmallNumbers();
 
 void openOutput(int fd) {
+    openOutput(fd, kCrLfLines, writeBytes);
+    // A pipe as large as the buffer takes each flush in one piece, so the reader and the
+    // program trade places far less often.
+    enlargePipe(fd, sizeof output.bytes);
+}
+
+void openOutput(int fd, bool crLf, WriteBytes write) {
     flushOutput();
     output.fd = fd;
-    // A pipe as large as the buffer takes each flush in one piece, so the reader and the
-    // program trade places far less often. Where that is refused, the pipe stays as it is.
-    struct stat about;
-    if (fstat(fd, &about) == 0 && S_ISFIFO(about.st_mode)) fcntl(fd, F_SETPIPE_SZ, static_cast<int>(sizeof output.bytes));
+    output.crLf = crLf;
+    output.write = write;
+}
+
+void writeTextWithCrLf(std::string_view text) {
+    // Each piece up to and including an LF goes in with a CR before its LF; a text with more
+    // LFs than the buffer has room for still fits, piece by piece.
+    while (!text.empty()) {
+        const std::size_t lf = text.find('\n');
+        const std::size_t piece = lf == std::string_view::npos ? text.size() : lf;
+        const std::size_t needed = piece + (lf == std::string_view::npos ? 0 : 2);
+        if (output.size + needed > sizeof output.bytes) flushOutput();
+        std::memcpy(output.bytes + output.size, text.data(), piece);
+        output.size += piece;
+        if (lf == std::string_view::npos) return;
+        output.bytes[output.size++] = '\r';
+        output.bytes[output.size++] = '\n';
+        text.remove_prefix(lf + 1);
+    }
 }
 
 void appendRounded(Text& text, double value) {
@@ -50,8 +66,7 @@ void flushOutput() {
     const char* from = output.bytes;
     std::size_t left = output.size;
     while (left > 0) {
-        const ssize_t put = write(output.fd, from, left);
-        if (put < 0 && errno == EINTR) continue;
+        const long put = output.write(output.fd, from, left);
         // A closed output or a reader that has gone: the text is lost and the run goes on.
         if (put <= 0) break;
         from += put;

@@ -8,8 +8,18 @@
 #include <cstring>
 #include <string_view>
 
-// Writes to `fd` from now on; what is still buffered goes to the old one first.
+#include "system.h"
+
+// How output hands bytes over: writeBytes of system.h, or a stand-in in the tests.
+using WriteBytes = long (*)(int fd, const char* from, std::size_t size);
+
+// Writes to standard output at `fd` from now on, as this system has it; what is still buffered
+// goes to the old output first.
 void openOutput(int fd);
+
+// Writes through `write` to `fd` from now on, with CR LF for every line end if `crLf`; what is
+// still buffered goes to the old output first.
+void openOutput(int fd, bool crLf, WriteBytes write);
 
 // Hands everything buffered to the system.
 void flushOutput();
@@ -69,13 +79,22 @@ inline void appendWhole(Text& text, double value) {
 
 // The buffer behind writeText; output.cpp hands it to the system.
 struct Output {
-    int fd = 1;            // where output goes
-    char bytes[1 << 20];   // texts not yet handed to the system
-    std::size_t size = 0;  // how many bytes are waiting
+    int fd = 1;                     // where output goes
+    bool crLf = false;              // every line end is written as CR LF
+    WriteBytes write = writeBytes;  // hands bytes to `fd`
+    char bytes[1 << 20];            // texts not yet handed to the system, line ends as written
+    std::size_t size = 0;           // how many bytes are waiting
 };
 extern Output output;
 
+// writeText with every LF of `text` written as CR LF.
+void writeTextWithCrLf(std::string_view text);
+
 inline void writeText(std::string_view text) {
+    if (output.crLf) {
+        writeTextWithCrLf(text);
+        return;
+    }
     if (output.size + text.size() > sizeof output.bytes) flushOutput();
     std::memcpy(output.bytes + output.size, text.data(), text.size());
     output.size += text.size();
