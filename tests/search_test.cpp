@@ -313,7 +313,7 @@ TEST(SearchExercises, CountsPerBounds) {
     };
     for (const Case& x : cases) {
         EXPECT_EQ(searchExercises(x.bounds, nullptr), x.count) << x.bounds.lower << ".." << x.bounds.upper;
-        EXPECT_EQ(searchExercisesPlainly(x.bounds, nullptr), x.count) << x.bounds.lower << ".." << x.bounds.upper;
+        EXPECT_EQ(searchExercisesByIntervals(x.bounds, nullptr), x.count) << x.bounds.lower << ".." << x.bounds.upper;
     }
 
     std::int64_t count = 0;
@@ -349,7 +349,7 @@ TEST_P(AgainstReference, SameExercisesInTheSameOrder) {
         const char* name;
         std::int64_t (*run)(Bounds, ExerciseSink);
     };
-    for (Search s : {Search{"fast", searchExercises}, Search{"plain", searchExercisesPlainly}}) {
+    for (Search s : {Search{"tables", searchExercises}, Search{"intervals", searchExercisesByIntervals}}) {
         std::int64_t count = 0;
         const std::vector<Candidate> got = collect(s.run, b, &count);
         EXPECT_EQ(count, static_cast<std::int64_t>(want.size())) << s.name;
@@ -375,7 +375,7 @@ class AgainstPlain : public testing::TestWithParam<Bounds> {};
 TEST_P(AgainstPlain, SameExercisesInTheSameOrder) {
     std::int64_t fastCount = 0, plainCount = 0;
     const std::vector<Candidate> fast = collect(searchExercises, GetParam(), &fastCount);
-    const std::vector<Candidate> plain = collect(searchExercisesPlainly, GetParam(), &plainCount);
+    const std::vector<Candidate> plain = collect(searchExercisesByIntervals, GetParam(), &plainCount);
     EXPECT_EQ(fastCount, plainCount);
     EXPECT_EQ(searchExercises(GetParam(), nullptr), plainCount) << "counting only";
     ASSERT_EQ(fast.size(), plain.size());

@@ -2,19 +2,32 @@
 // (A1, A2, A3, w1, w2, w3, t, k, n2, n3).
 //
 // Almost every combination fails, and most fail for a reason that is known long before the
-// innermost loop: a repeated value, a 0 where none may be, a foot F outside the bounds. The search
-// decides each test at the outermost loop whose variables settle it and skips whatever cannot
-// pass, so that the exercises, their order and their count stay those of visiting every
-// combination, while the work follows the number of exercises.
+// innermost loop: a repeated value, a 0 where none may be, a foot F outside the bounds, a
+// direction w that no perpendicular of whole length suits. The search decides each test at the
+// outermost loop whose variables settle it and skips whatever cannot pass, so that the
+// exercises, their order and their count stay those of visiting every combination, while the
+// work follows the exercises. Nothing is prepared for the whole width of the bounds up front:
+// what is worth keeping (the perpendiculars of a direction w) is worked out when first needed
+// and kept in fixed-size static storage.
+//
+// Bounds up to 64 values wide are searched with 64-bit value masks (the table search); wider
+// ones with exact interval arithmetic (the interval search). Both share the listing of the
+// perpendiculars of one direction.
 #include "search.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace {
+
+using std::int64_t;
+using std::uint32_t;
+using std::uint64_t;
+__extension__ using Wide = __int128;  // sums of two products of 32-bit values, which may pass 2^63
 
 // ---------------------------------------------------------------------------------------------
 // Bounds that admit no exercise at all
@@ -25,8 +38,217 @@ namespace {
 // either below the bounds or 0, and 0 needs w2*n2 = w3*n3 = 0, two free parameters equal to 0.
 // An upper bound of 0 or less is the mirror case.
 bool admitsExercises(Bounds b) {
-    const std::int64_t width = std::int64_t{b.upper} - b.lower + 1;
+    const int64_t width = int64_t{b.upper} - b.lower + 1;
     return width >= 10 && b.lower <= -1 && b.upper >= 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole-number arithmetic
+// ---------------------------------------------------------------------------------------------
+
+// A range of whole numbers, both ends included; empty when lo > hi.
+struct Range {
+    int64_t lo;  // smallest member
+    int64_t hi;  // largest member
+};
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+int64_t ceilDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) == (b < 0))) ? q + 1 : q;
+}
+
+// The m of `ms` for which s*m lies within [x, y]. |s| and every |m| are at most 2^31, so s*m
+// stays within +-2^62, and x and y may lie anywhere: beyond that reach they are clamped first.
+Range solveMultiple(int64_t s, Wide x, Wide y, Range ms) {
+    constexpr Wide reach = (Wide{1} << 62) + 1;
+    x = std::max(x, -reach);
+    y = std::min(y, reach);
+    if (s > 0) return {std::max(ms.lo, ceilDiv(int64_t(x), s)), std::min(ms.hi, floorDiv(int64_t(y), s))};
+    if (s < 0) return {std::max(ms.lo, ceilDiv(int64_t(y), s)), std::min(ms.hi, floorDiv(int64_t(x), s))};
+    if (x <= 0 && 0 <= y) return ms;
+    return {1, 0};
+}
+
+// The m of `ms` for which a + m*s lies within the bounds: the t that keep a coordinate of the
+// foot F = A + t*w inside, or the k that keep a coordinate of R = F + k*n inside.
+Range multiplesWithin(int64_t a, int64_t s, Range bounds, Range ms) {
+    return solveMultiple(s, Wide{bounds.lo} - a, Wide{bounds.hi} - a, ms);
+}
+
+// `r` without the values of `taken` at its ends: moves each end inwards past every such value,
+// so that a range of values that must differ from them starts and ends on a value that can.
+Range trimmed(Range r, const int64_t* taken, int count) {
+    for (bool moved = true; moved && r.lo <= r.hi;) {
+        moved = false;
+        for (int i = 0; i < count; ++i) {
+            if (taken[i] == r.lo) ++r.lo, moved = true;
+            if (taken[i] == r.hi) --r.hi, moved = true;
+        }
+    }
+    return r;
+}
+
+// The products x*y for x of `xs` and y of `ys` (neither empty) lie within the result.
+Range productsOf(Range xs, Range ys) {
+    const int64_t corners[4] = {xs.lo * ys.lo, xs.lo * ys.hi, xs.hi * ys.lo, xs.hi * ys.hi};
+    return {*std::min_element(corners, corners + 4), *std::max_element(corners, corners + 4)};
+}
+
+constexpr Wide kFar = Wide{1} << 64;  // beyond any product of two 32-bit values
+
+// A range that holds every s of `ss` for which s*b lies within [x, y] for some b of `bs` (not
+// empty); it may hold some others too. Where `bs` holds 0 every s may serve.
+Range factorsReaching(Range ss, Range bs, Wide x, Wide y) {
+    if (bs.lo <= 0 && 0 <= bs.hi) return ss;
+    if (bs.hi < 0) {
+        // s*b = (-s)*(-b): the same question with the signs of s and b turned round.
+        const Range turned = factorsReaching({-ss.hi, -ss.lo}, {-bs.hi, -bs.lo}, x, y);
+        return {-turned.hi, -turned.lo};
+    }
+    // 0 < lo <= b <= hi. For s >= 0, s*b spans [s*lo, s*hi]; for s < 0, [s*hi, s*lo].
+    const Range positive = solveMultiple(bs.lo, -kFar, y, {std::max<int64_t>(ss.lo, 0), ss.hi});
+    const Range upToHi = solveMultiple(bs.hi, x, kFar, positive);
+    const Range negative = solveMultiple(bs.hi, -kFar, y, {ss.lo, std::min<int64_t>(ss.hi, -1)});
+    const Range downToLo = solveMultiple(bs.lo, x, kFar, negative);
+    if (upToHi.lo > upToHi.hi) return downToLo;
+    if (downToLo.lo > downToLo.hi) return upToHi;
+    return {downToLo.lo, upToHi.hi};
+}
+
+// The s of `ss` for which a + t*s lies within the bounds for some t != 0 of `ts`; a lies
+// within the bounds. For t > 0 the allowed s form an interval around 0 that shrinks as t grows,
+// so the smallest positive t allows the most; likewise the largest negative t. The two
+// intervals both hold 0, so their union is one interval.
+Range directionsWithin(int64_t a, Range ts, Range bounds, Range ss) {
+    Range s{1, 0};
+    if (ts.hi >= 1) s = multiplesWithin(a, std::max<int64_t>(ts.lo, 1), bounds, ss);
+    if (ts.lo <= -1) {
+        const Range negative = multiplesWithin(a, std::min<int64_t>(ts.hi, -1), bounds, ss);
+        if (s.lo > s.hi) s = negative;
+        else if (negative.lo <= negative.hi) s = {std::min(s.lo, negative.lo), std::max(s.hi, negative.hi)};
+    }
+    return s;
+}
+
+int64_t greatestCommonDivisor(int64_t a, int64_t b) {
+    while (b != 0) {
+        const int64_t r = a % b;
+        a = b;
+        b = r;
+    }
+    return a < 0 ? -a : a;
+}
+
+// The inverse of a modulo m, for a prime to m (m >= 1).
+int64_t inverseModulo(int64_t a, int64_t m) {
+    int64_t r0 = m, r1 = ((a % m) + m) % m, x0 = 0, x1 = 1;
+    while (r1 != 0) {
+        const int64_t q = r0 / r1;
+        std::swap(r0, r1);
+        r1 -= q * r0;
+        std::swap(x0, x1);
+        x1 -= q * x0;
+    }
+    return ((x0 % m) + m) % m;
+}
+
+// The root of s if s is a perfect square, otherwise -1.
+int64_t rootIfSquare(uint64_t s) {
+    // Squares fall into 12 of the 64 classes modulo 64: most other numbers leave at once.
+    constexpr uint64_t squaresModulo64 = [] {
+        uint64_t classes = 0;
+        for (uint64_t x = 0; x < 64; ++x) classes |= uint64_t{1} << (x * x % 64);
+        return classes;
+    }();
+    if (!((squaresModulo64 >> (s & 63)) & 1)) return -1;
+    // The double's root is within one of the true one; s < 2^64, so (r + 1)^2 cannot wrap for
+    // the r that come from it.
+    auto r = static_cast<uint64_t>(std::sqrt(static_cast<double>(s)));
+    while (r * r > s) --r;
+    while ((r + 1) * (r + 1) <= s) ++r;
+    return r * r == s ? static_cast<int64_t>(r) : -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The perpendiculars of one direction w
+// ---------------------------------------------------------------------------------------------
+
+// False when no direction n perpendicular to w has a whole length: exactly when |w|^2 is no sum
+// of two squares, that is, when a prime 3 (mod 4) divides it an odd number of times. (If n is
+// perpendicular to w with |n| = r, then over the rationals x^2 + y^2 + z^2 splits into the form
+// on the plane of n, which represents r^2 and so is <1, s>, and the form <s> along w, with
+// s = |w|^2; cancelling <1> leaves <1, 1> equivalent to <s, s>, so s is a sum of two rational
+// squares, and then of two whole ones.) Only small primes are tried, so true means "maybe".
+bool maybeSumOfTwoSquares(uint64_t s) {
+    if (s == 0) return true;
+    s >>= std::countr_zero(s);
+    static constexpr uint64_t primes3Mod4[] = {3,  7,  11, 19, 23, 31, 43, 47, 59, 67, 71, 79, 83, 103, 107, 127, 131};
+    for (uint64_t p : primes3Mod4) {
+        if (s % p != 0) continue;
+        bool odd = false;
+        do {
+            s /= p;
+            odd = !odd;
+        } while (s % p == 0);
+        if (odd) return false;
+    }
+    // What is left is a product of odd primes: if it is 3 (mod 4), one of them is 3 (mod 4) and
+    // divides it an odd number of times.
+    return s % 4 != 3;
+}
+
+uint64_t squaredLength(int64_t x, int64_t y, int64_t z) {
+    auto square = [](int64_t v) { return static_cast<uint64_t>(v) * static_cast<uint64_t>(v); };
+    return square(x) + square(y) + square(z);
+}
+
+// A direction n that suits the line's direction: n1 as n2 and n3 make it perpendicular to w,
+// and the length of n.
+struct Perpendicular {
+    int64_t n1, n2, n3;  // the direction n
+    int64_t root;        // its length, a whole number
+};
+
+// Visits in ascending (n2, n3) every direction n with n2, n3 and n1 in the given ranges, n
+// perpendicular to w, n2 != n3, neither of them a component of w, and a whole length. Stops
+// when `visit` returns false, and then returns false itself. w1 != 0.
+//
+// n1 = -(w2*n2 + w3*n3) / w1 must be whole, so for one n2 the n3 that serve form an arithmetic
+// progression with step |w1| / gcd(w1, w3); and n1 within its range bounds w2*n2 + w3*n3,
+// which narrows n2 first and then each progression of n3.
+template <typename Visit>
+bool forEachPerpendicular(int64_t w1, int64_t w2, int64_t w3, Range n1s, Range n2s, Range n3s, Visit&& visit) {
+    if (n1s.lo > n1s.hi || n3s.lo > n3s.hi) return true;
+    // w2*n2 + w3*n3 = -w1*n1 lies within `sums`.
+    const Range sums = w1 > 0 ? Range{-w1 * n1s.hi, -w1 * n1s.lo} : Range{-w1 * n1s.lo, -w1 * n1s.hi};
+    const int64_t lowest3 = std::min(w3 * n3s.lo, w3 * n3s.hi), highest3 = std::max(w3 * n3s.lo, w3 * n3s.hi);
+    n2s = solveMultiple(w2, Wide{sums.lo} - highest3, Wide{sums.hi} - lowest3, n2s);
+
+    const int64_t divisor = greatestCommonDivisor(w1, w3);  // w3*n3 = -w2*n2 (mod w1) needs it to divide w2*n2
+    const int64_t step = (w1 < 0 ? -w1 : w1) / divisor;
+    const int64_t inverse = inverseModulo(w3 / divisor, step);
+    for (int64_t n2 = n2s.lo; n2 <= n2s.hi; ++n2) {
+        if (n2 == w1 || n2 == w2 || n2 == w3) continue;
+        const int64_t rest = -w2 * n2;  // what w3*n3 must come to, modulo w1
+        if (rest % divisor != 0) continue;
+        const Range n3Span = solveMultiple(w3, Wide{sums.lo} + rest, Wide{sums.hi} + rest, n3s);
+        if (n3Span.lo > n3Span.hi) continue;
+        // (rest / divisor) * inverse stays below 2^62 once reduced.
+        const int64_t residue = (((rest / divisor) % step + step) % step) * inverse % step;
+        for (int64_t n3 = n3Span.lo + ((residue - n3Span.lo) % step + step) % step; n3 <= n3Span.hi; n3 += step) {
+            if (n3 == n2 || n3 == w1 || n3 == w2 || n3 == w3) continue;
+            const int64_t n1 = -(w2 * n2 + w3 * n3) / w1;
+            const int64_t root = rootIfSquare(squaredLength(n1, n2, n3));
+            if (root < 0) continue;
+            if (!visit(Perpendicular{n1, n2, n3, root})) return false;
+        }
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -36,14 +258,12 @@ bool admitsExercises(Bounds b) {
 // The repeated-value tests become mask tests, and the conditions "F within the bounds" and
 // "R within the bounds" become masks of the allowed t and k, looked up in a table.
 
-using Mask = std::uint64_t;
+using Mask = uint64_t;
 
 constexpr int kTableWidth = 64;  // widest bounds the tables serve: one bit per value
 
-// A direction n of the perpendicular that suits one direction w of the line: n1 is whole and
-// within the bounds, n2 and n3 differ from each other and from w1, w2, w3, and the length of n
-// is whole. Whether it suits A, t and k as well is decided in the search.
-struct Perp {
+// A perpendicular of one direction w, as the table search uses it.
+struct TablePerp {
     Mask uses;          // the bits of n2 and n3
     std::int8_t n1;     // first component of n
     std::int8_t n2;     // second component of n
@@ -52,99 +272,103 @@ struct Perp {
     std::uint8_t column1, column2, column3;  // n1 - lower, n2 - lower, n3 - lower: table columns
 };
 
-// How many Perp entries all directions w together may have. Counted: 608 at -5..5, 17,704 at
-// -10..10, 1,170,968 at -31..31, so every width up to 64 fits.
-constexpr int kPerpCapacity = 1 << 21;
+// Room for the perpendiculars of many directions. A row (one w1 and w2, every w3) has at most
+// 64 * 64 * 64 of them, far less than this, so a row always fits once the storage is emptied.
+constexpr uint32_t kTablePerpCapacity = 1 << 21;
 
-// The tables take 33 MB of static storage, of which a search touches only what its bounds use
-// (under 0.4 MB at -10..10; pages never touched cost nothing). They are static because the
-// program takes nothing from the heap and they are too large for the stack.
+// The tables take 36 MB of static storage, of which a search touches only what its bounds use
+// (pages never touched cost nothing). They are static because the program takes nothing from
+// the heap and they are too large for the stack.
 struct Tables {
-    Bounds bounds{1, 0};  // bounds the tables were built for; none at first
+    Bounds bounds{1, 0};  // bounds the tables were made for; none at first
     // multiples[(a - lower) * kTableWidth + (s - lower)]: the mask of the m within the bounds
     // for which a + m*s lies within the bounds.
     Mask multiples[kTableWidth * kTableWidth];
-    // The Perp entries of the direction w lie at perps[perpStart[i]] .. perps[perpStart[i + 1]],
-    // i = ((w1 - lower) * width + (w2 - lower)) * width + (w3 - lower), in ascending (n2, n3).
-    std::uint32_t perpStart[kTableWidth * kTableWidth * kTableWidth + 1];
+    // rowMade[(w1 - lower) * kTableWidth + (w2 - lower)]: the perpendiculars of every direction
+    // (w1, w2, *) have been listed, and withPerps of that row holds.
+    bool rowMade[kTableWidth * kTableWidth];
     // withPerps[(w1 - lower) * kTableWidth + (w2 - lower)]: the mask of the w3 for which the
-    // direction w has Perp entries. Directions without any cannot give an exercise.
+    // direction w has perpendiculars. Directions without any cannot give an exercise.
     Mask withPerps[kTableWidth * kTableWidth];
-    Mask w2WithPerps[kTableWidth];  // [w1 - lower]: the mask of the w2 with any w3 in withPerps
-    Perp perps[kPerpCapacity];  // every direction's entries, one direction after the other
+    // The perpendiculars of the direction w lie at perps[first[i]] .. perps[last[i]], i =
+    // ((w1 - lower) * kTableWidth + (w2 - lower)) * kTableWidth + (w3 - lower), in ascending
+    // (n2, n3); valid once the row of w is made.
+    uint32_t first[kTableWidth * kTableWidth * kTableWidth];
+    uint32_t last[kTableWidth * kTableWidth * kTableWidth];
+    uint32_t used;                        // how many entries of perps are taken
+    TablePerp perps[kTablePerpCapacity];  // the rows made so far, one direction after the other
 };
 
 Tables tables;
 
-// Fills the tables for `b`, unless they already hold them. False if the bounds are too wide or
-// the entries do not fit; the tables are then left unusable.
-bool buildTables(Bounds b) {
-    if (tables.bounds.lower == b.lower && tables.bounds.upper == b.upper) return true;
-    tables.bounds = Bounds{1, 0};
-    // The width in 64 bits: upper - lower overflows an int for the widest bounds.
-    if (std::int64_t{b.upper} - b.lower + 1 > kTableWidth) return false;
-    const int L = b.lower, U = b.upper, width = U - L + 1;
-
-    for (int a = L; a <= U; ++a)
-        for (int s = L; s <= U; ++s) {
-            Mask m = 0;
-            for (int f = L; f <= U; ++f)
-                if (L <= a + f * s && a + f * s <= U) m |= Mask{1} << (f - L);
-            tables.multiples[(a - L) * kTableWidth + (s - L)] = m;
+// Prepares the tables for `b` (at most 64 values wide), unless they hold them already: the
+// masks of multiples now, the perpendiculars row by row as the search needs them.
+void prepareTables(Bounds b) {
+    if (tables.bounds.lower == b.lower && tables.bounds.upper == b.upper) return;
+    const Range all{b.lower, b.upper};
+    for (int64_t a = all.lo; a <= all.hi; ++a)
+        for (int64_t s = all.lo; s <= all.hi; ++s) {
+            const Range m = multiplesWithin(a, s, all, all);
+            // Bits m.lo - lower .. m.hi - lower; at most 64 of them.
+            const Mask fill = m.lo > m.hi ? 0 : (~Mask{0} >> (63 - (m.hi - m.lo))) << (m.lo - all.lo);
+            tables.multiples[(a - all.lo) * kTableWidth + (s - all.lo)] = fill;
         }
-
-    std::fill(std::begin(tables.withPerps), std::end(tables.withPerps), Mask{0});
-    std::fill(std::begin(tables.w2WithPerps), std::end(tables.w2WithPerps), Mask{0});
-    std::uint32_t used = 0;
-    for (int w1 = L; w1 <= U; ++w1)
-        for (int w2 = L; w2 <= U; ++w2)
-            for (int w3 = L; w3 <= U; ++w3) {
-                tables.perpStart[((w1 - L) * width + (w2 - L)) * width + (w3 - L)] = used;
-                if (w1 == 0 || w1 == w2 || w1 == w3 || w2 == w3) continue;
-                const std::uint32_t before = used;
-                for (int n2 = L; n2 <= U; ++n2) {
-                    if (n2 == w1 || n2 == w2 || n2 == w3) continue;
-                    for (int n3 = L; n3 <= U; ++n3) {
-                        if (n3 == n2 || n3 == w1 || n3 == w2 || n3 == w3) continue;
-                        const int num = -w2 * n2 - w3 * n3;
-                        if (num % w1 != 0) continue;
-                        const int n1 = num / w1;
-                        if (n1 < L || n1 > U) continue;
-                        const int sum = n1 * n1 + n2 * n2 + n3 * n3;
-                        const int root = static_cast<int>(std::lround(std::sqrt(sum)));
-                        if (root * root != sum) continue;
-                        if (used == kPerpCapacity) return false;
-                        tables.perps[used++] = Perp{(Mask{1} << (n2 - L)) | (Mask{1} << (n3 - L)),
-                                                    static_cast<std::int8_t>(n1), static_cast<std::int8_t>(n2),
-                                                    static_cast<std::int8_t>(n3), static_cast<std::uint8_t>(root),
-                                                    static_cast<std::uint8_t>(n1 - L), static_cast<std::uint8_t>(n2 - L),
-                                                    static_cast<std::uint8_t>(n3 - L)};
-                    }
-                }
-                if (used != before) {
-                    tables.withPerps[(w1 - L) * kTableWidth + (w2 - L)] |= Mask{1} << (w3 - L);
-                    tables.w2WithPerps[w1 - L] |= Mask{1} << (w2 - L);
-                }
-            }
-    tables.perpStart[width * width * width] = used;
+    std::fill(std::begin(tables.rowMade), std::end(tables.rowMade), false);
+    tables.used = 0;
     tables.bounds = b;
-    return true;
 }
 
-std::int64_t tableSearch(Bounds b, ExerciseSink sink) {
+// Lists the perpendiculars of every direction (w1, w2, *), unless they are listed already, and
+// returns the mask of the w3 that have any. w1 != 0, w1 != w2.
+Mask tableRow(int w1, int w2, Bounds b) {
+    const int L = b.lower;
+    const int row = (w1 - L) * kTableWidth + (w2 - L);
+    if (tables.rowMade[row]) return tables.withPerps[row];
+    // When the storage is full, every row is dropped and made again when next needed. Only
+    // the current row of the search is in use at that moment, and it is the one made now.
+    constexpr uint32_t kRowMost = kTableWidth * kTableWidth * kTableWidth;
+    if (tables.used > kTablePerpCapacity - kRowMost) {
+        std::fill(std::begin(tables.rowMade), std::end(tables.rowMade), false);
+        tables.used = 0;
+    }
+    const Range all{b.lower, b.upper};
+    Mask with = 0;
+    for (int w3 = b.lower; w3 <= b.upper; ++w3) {
+        const int i = row * kTableWidth + (w3 - L);
+        tables.first[i] = tables.used;
+        if (w3 != w1 && w3 != w2 && maybeSumOfTwoSquares(squaredLength(w1, w2, w3)))
+            forEachPerpendicular(w1, w2, w3, all, all, all, [&](const Perpendicular& n) {
+                tables.perps[tables.used++] =
+                    TablePerp{(Mask{1} << (n.n2 - L)) | (Mask{1} << (n.n3 - L)),
+                              static_cast<std::int8_t>(n.n1),       static_cast<std::int8_t>(n.n2),
+                              static_cast<std::int8_t>(n.n3),       static_cast<std::uint8_t>(n.root),
+                              static_cast<std::uint8_t>(n.n1 - L),  static_cast<std::uint8_t>(n.n2 - L),
+                              static_cast<std::uint8_t>(n.n3 - L)};
+                return true;
+            });
+        tables.last[i] = tables.used;
+        if (tables.used != tables.first[i]) with |= Mask{1} << (w3 - L);
+    }
+    tables.withPerps[row] = with;
+    tables.rowMade[row] = true;
+    return with;
+}
+
+int64_t tableSearch(Bounds b, ExerciseSink sink) {
+    prepareTables(b);
     const int L = b.lower, U = b.upper, width = U - L + 1;
     const Mask all = width == 64 ? ~Mask{0} : (Mask{1} << width) - 1;
     auto bit = [L](int v) { return Mask{1} << (v - L); };
     auto multiples = [L](int a, int s) { return tables.multiples[(a - L) * kTableWidth + (s - L)]; };
     const Mask notZero = all & ~bit(0);
 
-    // The Perp entries that fit one (A, w, t), with the mask of their k, kept to hand them on in
-    // order of k first.
-    const Perp* hits[kTableWidth * kTableWidth];
+    // The perpendiculars that fit one (A, w, t), with the mask of their k, kept to hand them on
+    // in order of k first.
+    const TablePerp* hits[kTableWidth * kTableWidth];
     Mask hitK[kTableWidth * kTableWidth];
 
     Candidate c{};
-    std::int64_t count = 0;
+    int64_t count = 0;
     for (int A1 = L; A1 <= U; ++A1) {
         const Mask m1 = bit(A1);
         c.A1 = A1;
@@ -161,24 +385,25 @@ std::int64_t tableSearch(Bounds b, ExerciseSink sink) {
                     const Mask m4 = m3 | bit(w1);
                     // t may not be 0, and F1 = A1 + t*w1 must lie within the bounds.
                     const Mask t1 = multiples(A1, w1) & notZero;
-                    // Only directions w with Perp entries can give an exercise.
-                    Mask w2s = tables.w2WithPerps[w1 - L] & ~m4;
-                    if (!t1 || !w2s) continue;
+                    if (!t1) continue;
                     c.w1 = w1;
-                    for (; w2s; w2s &= w2s - 1) {
+                    for (Mask w2s = all & ~m4; w2s; w2s &= w2s - 1) {
                         const int w2 = L + std::countr_zero(w2s);
                         const Mask m5 = m4 | bit(w2);
                         const Mask t2 = t1 & multiples(A2, w2);
                         if (!t2) continue;
+                        // Only directions w with perpendiculars can give an exercise.
+                        Mask w3s = tableRow(w1, w2, b) & ~m5;
+                        if (!w3s) continue;
                         c.w2 = w2;
-                        const int rowW = ((w1 - L) * width + (w2 - L)) * width - L;
-                        for (Mask w3s = tables.withPerps[(w1 - L) * kTableWidth + (w2 - L)] & ~m5; w3s; w3s &= w3s - 1) {
+                        const int rowW = ((w1 - L) * kTableWidth + (w2 - L)) * kTableWidth - L;
+                        for (; w3s; w3s &= w3s - 1) {
                             const int w3 = L + std::countr_zero(w3s);
                             const Mask m6 = m5 | bit(w3);
                             Mask ts = t2 & multiples(A3, w3) & ~m6;
                             if (!ts) continue;
-                            const Perp* first = tables.perps + tables.perpStart[rowW + w3];
-                            const Perp* last = tables.perps + tables.perpStart[rowW + w3 + 1];
+                            const TablePerp* first = tables.perps + tables.first[rowW + w3];
+                            const TablePerp* last = tables.perps + tables.last[rowW + w3];
                             c.w3 = w3;
                             for (; ts; ts &= ts - 1) {
                                 const int t = L + std::countr_zero(ts);
@@ -194,17 +419,17 @@ std::int64_t tableSearch(Bounds b, ExerciseSink sink) {
                                 // The k that suit the entry p. Half the entries repeat A or t in
                                 // n2 or n3 and have none; they are masked out rather than
                                 // branched around, since which half is not predictable.
-                                auto kMask = [&](const Perp* p) {
+                                auto kMask = [&](const TablePerp* p) {
                                     const Mask fits = (p->uses & m7) ? 0 : ~p->uses;
                                     return ks & fits & row1[p->column1] & row2[p->column2] & row3[p->column3];
                                 };
                                 if (!sink) {
-                                    for (const Perp* p = first; p != last; ++p) count += std::popcount(kMask(p));
+                                    for (const TablePerp* p = first; p != last; ++p) count += std::popcount(kMask(p));
                                     continue;
                                 }
                                 int found = 0;
                                 Mask anyK = 0;
-                                for (const Perp* p = first; p != last; ++p) {
+                                for (const TablePerp* p = first; p != last; ++p) {
                                     const Mask k = kMask(p);
                                     hits[found] = p;
                                     hitK[found] = k;
@@ -222,7 +447,7 @@ std::int64_t tableSearch(Bounds b, ExerciseSink sink) {
                                     c.k = k;
                                     for (int i = 0; i < found; ++i) {
                                         if (!(hitK[i] & kBit)) continue;
-                                        const Perp& p = *hits[i];
+                                        const TablePerp& p = *hits[i];
                                         c.n1 = p.n1;
                                         c.n2 = p.n2;
                                         c.n3 = p.n3;
@@ -245,102 +470,306 @@ std::int64_t tableSearch(Bounds b, ExerciseSink sink) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The plain search, for any bounds
+// The interval search, for bounds of any width
 // ---------------------------------------------------------------------------------------------
-// Loop variables are 64-bit, so no loop steps past the largest int; F and the range of t, k, n2
-// and n3 are computed exactly, and evaluateCandidate gives the verdict on what is left.
+// Every condition on one variable, given the outer ones, is a range: the t that keep F inside,
+// the w2 and w3 for which some such t is left, the k that keep R inside for one n. The
+// perpendiculars of a direction w are listed once and kept in a cache of fixed size; a
+// direction whose list is too long for it is searched for its perpendiculars again for every
+// (t, k), which is slow but exact.
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
-    return q;
-}
+// A perpendicular of one direction w, as the interval search keeps it.
+struct WidePerp {
+    std::int32_t n1, n2, n3;  // the direction n
+    uint32_t root;            // its length, below 2^32 for 32-bit components
+};
 
-std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if (a % b != 0 && ((a < 0) == (b < 0))) ++q;
-    return q;
-}
+constexpr uint32_t kWideSlots = 1 << 18;       // directions the cache can hold at once
+constexpr uint32_t kWidePerpCapacity = 1 << 21;  // perpendiculars it can hold, of all directions
+constexpr uint32_t kLongestList = 1 << 16;     // longest list kept; longer ones are searched anew
+constexpr uint32_t kTooLong = 0xFFFFFFFF;      // a slot's size for a list longer than that
 
-// Narrows [lo, hi] to the m for which a + m*s lies within the bounds. |a|, |s| < 2^31.
-void narrowToMultiples(std::int64_t a, std::int64_t s, Bounds b, std::int64_t& lo, std::int64_t& hi) {
-    const std::int64_t L = b.lower, U = b.upper;
-    if (s > 0) {
-        lo = std::max(lo, ceilDiv(L - a, s));
-        hi = std::min(hi, floorDiv(U - a, s));
-    } else if (s < 0) {
-        lo = std::max(lo, ceilDiv(U - a, s));
-        hi = std::min(hi, floorDiv(L - a, s));
-    } else if (a < L || a > U) {
-        lo = 1;
-        hi = 0;
+// Where the list of one direction lies in the cache.
+struct WideSlot {
+    std::int32_t w1, w2, w3;  // the direction
+    std::int32_t lo, hi;      // the range of n2 and n3 the list was made for
+    uint32_t epoch;           // the cache's epoch when the list was made; any other: free slot
+    uint32_t start;           // its first entry in perps
+    uint32_t size;            // how many entries it has, or kTooLong
+};
+
+// A cache of the perpendiculars of the directions met lately. Everything in it is dropped at
+// once by starting a new epoch: for each new search, since the lists depend on the bounds, and
+// whenever the room for entries runs out.
+struct WideCache {
+    uint32_t epoch = 0;                  // slots of this epoch are valid
+    uint32_t used = 0;                   // entries of perps taken in this epoch
+    WideSlot slots[kWideSlots];          // open addressing, a few probes from the hashed place
+    WidePerp perps[kWidePerpCapacity];   // the lists, one after the other
+};
+
+WideCache cache;
+
+void dropCache() {
+    cache.used = 0;
+    // After 2^32 epochs old slots could look new again: they are cleared instead.
+    if (++cache.epoch == 0) {
+        std::memset(cache.slots, 0, sizeof cache.slots);
+        cache.epoch = 1;
     }
 }
 
-// True if v[i] equals one of v[0] .. v[i - 1].
-bool repeats(const std::int64_t* v, int i) {
-    for (int j = 0; j < i; ++j)
-        if (v[j] == v[i]) return true;
+// Scratch for handing on the exercises of one (A, w, t) in order of k.
+struct Sweep {
+    uint32_t which[kLongestList];  // list entries that can give an exercise
+    int64_t lo[kLongestList];      // the smallest k of each, by place in `which`
+    int64_t hi[kLongestList];      // the largest k of each
+    uint32_t byLo[kLongestList];   // places in `which` ordered by lo
+    uint32_t byHi[kLongestList];   // places in `which` ordered by hi
+    Mask active[kLongestList / 64];  // the places whose range of k holds the current k
+};
+
+Sweep sweep;
+
+// The cached list of the direction w (components within the bounds, w1 != 0, pairwise
+// different) for n2 and n3 within `box` and n1 within the bounds `all`; sets `size` to its
+// length or to kTooLong. The box is the bounds without the values at their ends that the
+// current A and w take: n2 and n3 must differ from those, and at lopsided bounds leaving them
+// out shrinks the list a great deal.
+const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, Range all, uint32_t& size) {
+    size = 0;
+    if (!maybeSumOfTwoSquares(squaredLength(w1, w2, w3))) return nullptr;
+    const uint64_t hash = (static_cast<uint64_t>(w1) * 0x9E3779B97F4A7C15u) ^
+                          (static_cast<uint64_t>(w2) * 0xC2B2AE3D27D4EB4Fu) ^ (static_cast<uint64_t>(w3) * 0x165667B19E3779F9u) ^
+                          (static_cast<uint64_t>(box.lo) * 0x27D4EB2F165667C5u) ^ (static_cast<uint64_t>(box.hi) * 0x94D049BB133111EBu);
+    const uint32_t home = static_cast<uint32_t>(hash >> 40) & (kWideSlots - 1);
+    WideSlot* slot = nullptr;
+    for (uint32_t probe = 0; probe < 8; ++probe) {
+        WideSlot& s = cache.slots[(home + probe) & (kWideSlots - 1)];
+        if (s.epoch != cache.epoch) {
+            slot = &s;
+            break;
+        }
+        if (s.w1 == w1 && s.w2 == w2 && s.w3 == w3 && s.lo == box.lo && s.hi == box.hi) {
+            size = s.size;
+            return cache.perps + s.start;
+        }
+    }
+    // Not kept: listed now, into a free slot or in place of the one at the hashed place.
+    if (!slot) slot = &cache.slots[home];
+    for (;;) {
+        const uint32_t start = cache.used;
+        uint32_t made = 0;
+        const bool whole = forEachPerpendicular(w1, w2, w3, all, box, box, [&](const Perpendicular& n) {
+            if (made == kLongestList || start + made == kWidePerpCapacity) return false;
+            cache.perps[start + made++] = WidePerp{static_cast<std::int32_t>(n.n1), static_cast<std::int32_t>(n.n2),
+                                                   static_cast<std::int32_t>(n.n3), static_cast<uint32_t>(n.root)};
+            return true;
+        });
+        if (!whole && made < kLongestList && start > 0) {
+            // The room ran out while other lists took it: they go, and this one is made again.
+            // Only the list of the current direction is in use at any time.
+            dropCache();
+            continue;
+        }
+        *slot = WideSlot{static_cast<std::int32_t>(w1), static_cast<std::int32_t>(w2), static_cast<std::int32_t>(w3),
+                         static_cast<std::int32_t>(box.lo), static_cast<std::int32_t>(box.hi), cache.epoch, start,
+                         whole ? made : kTooLong};
+        if (whole) cache.used += made;
+        size = slot->size;
+        return cache.perps + start;
+    }
+}
+
+// The state of the interval search, shared by the steps below.
+struct Walk {
+    Range all;              // the bounds
+    ExerciseSink sink;      // receives each exercise; null only counts
+    int64_t count;          // exercises so far
+    Candidate c;            // the current candidate
+    int64_t used[8];        // A1, A2, A3, w1, w2, w3, t and 0: values k may not take
+};
+
+bool kIsUsed(const Walk& walk, int64_t k) {
+    for (int64_t v : walk.used)
+        if (v == k) return true;
     return false;
 }
 
-}  // namespace
+// Hands on one exercise: the current A, w, t and F with k and n.
+void emit(Walk& walk, int64_t k, int64_t n1, int64_t n2, int64_t n3, int64_t root) {
+    ++walk.count;
+    if (!walk.sink) return;
+    Candidate& c = walk.c;
+    c.k = static_cast<double>(k);
+    c.n1 = static_cast<double>(n1);
+    c.n2 = static_cast<double>(n2);
+    c.n3 = static_cast<double>(n3);
+    c.R1 = static_cast<double>(static_cast<int64_t>(c.F1) + k * n1);
+    c.R2 = static_cast<double>(static_cast<int64_t>(c.F2) + k * n2);
+    c.R3 = static_cast<double>(static_cast<int64_t>(c.F3) + k * n3);
+    c.d = static_cast<double>((k < 0 ? -k : k) * root);
+    walk.sink(c);
+}
 
-std::int64_t searchExercisesPlainly(Bounds bounds, ExerciseSink sink) {
-    if (!admitsExercises(bounds)) return 0;
-    const std::int64_t L = bounds.lower, U = bounds.upper;
-    std::int64_t v[10];  // A1, A2, A3, w1, w2, w3, t, k, n2, n3
-    std::int64_t &A1 = v[0], &A2 = v[1], &A3 = v[2], &w1 = v[3], &w2 = v[4], &w3 = v[5];
-    std::int64_t &t = v[6], &k = v[7], &n2 = v[8], &n3 = v[9];
-    Candidate c{};
-    std::int64_t count = 0;
-    for (A1 = L; A1 <= U; ++A1)
-        for (A2 = L; A2 <= U; ++A2) {
-            if (repeats(v, 1)) continue;
-            for (A3 = L; A3 <= U; ++A3) {
-                if (repeats(v, 2)) continue;
-                for (w1 = L; w1 <= U; ++w1) {
-                    if (w1 == 0 || repeats(v, 3)) continue;
-                    for (w2 = L; w2 <= U; ++w2) {
-                        if (repeats(v, 4)) continue;
-                        for (w3 = L; w3 <= U; ++w3) {
-                            if (repeats(v, 5)) continue;
-                            std::int64_t tLo = L, tHi = U;
-                            narrowToMultiples(A1, w1, bounds, tLo, tHi);
-                            narrowToMultiples(A2, w2, bounds, tLo, tHi);
-                            narrowToMultiples(A3, w3, bounds, tLo, tHi);
-                            for (t = tLo; t <= tHi; ++t) {
-                                if (t == 0 || repeats(v, 6)) continue;
-                                const std::int64_t F2 = A2 + t * w2, F3 = A3 + t * w3;
-                                for (k = L; k <= U; ++k) {
-                                    if (k == 0 || repeats(v, 7)) continue;
-                                    std::int64_t n2Lo = L, n2Hi = U, n3Lo = L, n3Hi = U;
-                                    narrowToMultiples(F2, k, bounds, n2Lo, n2Hi);
-                                    narrowToMultiples(F3, k, bounds, n3Lo, n3Hi);
-                                    for (n2 = n2Lo; n2 <= n2Hi; ++n2) {
-                                        if (repeats(v, 8)) continue;
-                                        for (n3 = n3Lo; n3 <= n3Hi; ++n3) {
-                                            if (repeats(v, 9)) continue;
-                                            c.A1 = double(A1), c.A2 = double(A2), c.A3 = double(A3);
-                                            c.w1 = double(w1), c.w2 = double(w2), c.w3 = double(w3);
-                                            c.t = double(t), c.k = double(k), c.n2 = double(n2), c.n3 = double(n3);
-                                            if (!evaluateCandidate(c, bounds)) continue;
-                                            ++count;
-                                            if (sink) sink(c);
-                                        }
-                                    }
-                                }
+// The exercises of the current (A, w, t) with foot F, from the kept list of w, in order of k
+// and then of the list: each entry allows one range of k, and k sweeps over those ranges.
+void emitFromList(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t size) {
+    const int64_t A1 = walk.used[0], A2 = walk.used[1], A3 = walk.used[2], t = walk.used[6];
+    uint32_t places = 0;
+    for (uint32_t i = 0; i < size; ++i) {
+        const WidePerp& p = list[i];
+        if (p.n2 == A1 || p.n2 == A2 || p.n2 == A3 || p.n2 == t) continue;
+        if (p.n3 == A1 || p.n3 == A2 || p.n3 == A3 || p.n3 == t) continue;
+        Range ks = multiplesWithin(F[0], p.n1, walk.all, walk.all);
+        ks = multiplesWithin(F[1], p.n2, walk.all, ks);
+        ks = multiplesWithin(F[2], p.n3, walk.all, ks);
+        if (ks.lo > ks.hi) continue;
+        sweep.which[places] = i;
+        sweep.lo[places] = ks.lo;
+        sweep.hi[places] = ks.hi;
+        ++places;
+    }
+    if (!places) return;
+    for (uint32_t j = 0; j < places; ++j) sweep.byLo[j] = sweep.byHi[j] = j;
+    std::sort(sweep.byLo, sweep.byLo + places, [](uint32_t a, uint32_t b) { return sweep.lo[a] < sweep.lo[b]; });
+    std::sort(sweep.byHi, sweep.byHi + places, [](uint32_t a, uint32_t b) { return sweep.hi[a] < sweep.hi[b]; });
+    const uint32_t words = (places + 63) / 64;
+    std::fill(sweep.active, sweep.active + words, Mask{0});
+
+    uint32_t opened = 0, closed = 0;  // places whose range has begun, has ended
+    int64_t k = sweep.lo[sweep.byLo[0]];
+    while (closed < places) {
+        while (opened < places && sweep.lo[sweep.byLo[opened]] <= k) {
+            const uint32_t j = sweep.byLo[opened++];
+            sweep.active[j / 64] |= Mask{1} << (j % 64);
+        }
+        if (opened == closed) {
+            // No range holds k: on to where the next one begins.
+            k = sweep.lo[sweep.byLo[opened]];
+            continue;
+        }
+        if (!kIsUsed(walk, k))
+            for (uint32_t word = 0; word < words; ++word)
+                for (Mask bits = sweep.active[word]; bits; bits &= bits - 1) {
+                    const WidePerp& p = list[sweep.which[word * 64 + std::countr_zero(bits)]];
+                    if (p.n2 != k && p.n3 != k) emit(walk, k, p.n1, p.n2, p.n3, p.root);
+                }
+        while (closed < places && sweep.hi[sweep.byHi[closed]] <= k) {
+            const uint32_t j = sweep.byHi[closed++];
+            sweep.active[j / 64] &= ~(Mask{1} << (j % 64));
+        }
+        ++k;
+    }
+}
+
+// The exercises of the current (A, w, t) with foot F for a direction w whose list is too long
+// to keep: for every k in turn, its perpendiculars with R inside the bounds are searched anew.
+void emitSearchingAnew(Walk& walk, const int64_t F[3]) {
+    const int64_t A1 = walk.used[0], A2 = walk.used[1], A3 = walk.used[2], t = walk.used[6];
+    const int64_t w1 = walk.used[3], w2 = walk.used[4], w3 = walk.used[5];
+    for (int64_t k = walk.all.lo; k <= walk.all.hi; ++k) {
+        if (kIsUsed(walk, k)) continue;
+        const Range n1s = multiplesWithin(F[0], k, walk.all, walk.all);
+        const Range n2s = multiplesWithin(F[1], k, walk.all, walk.all);
+        const Range n3s = multiplesWithin(F[2], k, walk.all, walk.all);
+        if (n2s.lo > n2s.hi) continue;
+        forEachPerpendicular(w1, w2, w3, n1s, n2s, n3s, [&](const Perpendicular& n) {
+            for (int64_t v : {A1, A2, A3, t, k})
+                if (n.n2 == v || n.n3 == v) return true;
+            emit(walk, k, n.n1, n.n2, n.n3, n.root);
+            return true;
+        });
+    }
+}
+
+int64_t intervalSearch(Bounds b, ExerciseSink sink) {
+    dropCache();
+    Walk walk{{b.lower, b.upper}, sink, 0, Candidate{}, {}};
+    const Range all = walk.all;
+    int64_t* v = walk.used;  // A1, A2, A3, w1, w2, w3, t: the loop variables
+    Candidate& c = walk.c;
+    // True if the value at v[i] repeats one before it.
+    auto repeats = [v](int i) {
+        for (int j = 0; j < i; ++j)
+            if (v[j] == v[i]) return true;
+        return false;
+    };
+    v[7] = 0;  // k may not be 0 either
+    // The t of a range that are taken by A, w or 0 are cut from its ends, so that the
+    // directions worth trying, which follow from the t nearest to 0, are no more than needed.
+    auto cutT = [v](Range ts, int level) {
+        const int64_t taken[7] = {0, v[0], v[1], v[2], v[3], v[4], v[5]};
+        return trimmed(ts, taken, level + 1);
+    };
+    for (v[0] = all.lo; v[0] <= all.hi; ++v[0]) {
+        c.A1 = static_cast<double>(v[0]);
+        for (v[1] = all.lo; v[1] <= all.hi; ++v[1]) {
+            if (repeats(1)) continue;
+            c.A2 = static_cast<double>(v[1]);
+            for (v[2] = all.lo; v[2] <= all.hi; ++v[2]) {
+                if (repeats(2)) continue;
+                c.A3 = static_cast<double>(v[2]);
+                for (v[3] = all.lo; v[3] <= all.hi; ++v[3]) {
+                    if (v[3] == 0 || repeats(3)) continue;
+                    const Range t1 = cutT(multiplesWithin(v[0], v[3], all, all), 4);
+                    if (t1.lo > t1.hi) continue;
+                    c.w1 = static_cast<double>(v[3]);
+                    // w2*n2 + w3*n3 = -w1*n1 with n1 within the bounds, and w2, w3, n2, n3 all
+                    // differ from A and w1: that bounds w2, and once w2 is known, w3.
+                    const Range sums = v[3] > 0 ? Range{-v[3] * all.hi, -v[3] * all.lo} : Range{-v[3] * all.lo, -v[3] * all.hi};
+                    const Range free1 = trimmed(all, v, 4);
+                    if (free1.lo > free1.hi) continue;
+                    const Range products3 = productsOf(free1, free1);
+                    Range w2s = directionsWithin(v[1], t1, all, free1);
+                    w2s = factorsReaching(w2s, free1, Wide{sums.lo} - products3.hi, Wide{sums.hi} - products3.lo);
+                    for (v[4] = w2s.lo; v[4] <= w2s.hi; ++v[4]) {
+                        if (repeats(4)) continue;
+                        const Range t2 = cutT(multiplesWithin(v[1], v[4], all, t1), 5);
+                        if (t2.lo > t2.hi) continue;
+                        const Range free2 = trimmed(all, v, 5);
+                        if (free2.lo > free2.hi) continue;
+                        c.w2 = static_cast<double>(v[4]);
+                        const Range products2 = productsOf({v[4], v[4]}, free2);
+                        Range w3s = directionsWithin(v[2], t2, all, free2);
+                        w3s = factorsReaching(w3s, free2, Wide{sums.lo} - products2.hi, Wide{sums.hi} - products2.lo);
+                        for (v[5] = w3s.lo; v[5] <= w3s.hi; ++v[5]) {
+                            if (repeats(5)) continue;
+                            const Range t3 = cutT(multiplesWithin(v[2], v[5], all, t2), 6);
+                            if (t3.lo > t3.hi) continue;
+                            const Range box = trimmed(all, v, 6);
+                            uint32_t size;
+                            const WidePerp* list = perpendicularsOf(v[3], v[4], v[5], box, all, size);
+                            if (size == 0) continue;
+                            c.w3 = static_cast<double>(v[5]);
+                            for (v[6] = t3.lo; v[6] <= t3.hi; ++v[6]) {
+                                if (v[6] == 0 || repeats(6)) continue;
+                                const int64_t F[3] = {v[0] + v[6] * v[3], v[1] + v[6] * v[4], v[2] + v[6] * v[5]};
+                                c.t = static_cast<double>(v[6]);
+                                c.F1 = static_cast<double>(F[0]);
+                                c.F2 = static_cast<double>(F[1]);
+                                c.F3 = static_cast<double>(F[2]);
+                                if (size == kTooLong) emitSearchingAnew(walk, F);
+                                else emitFromList(walk, F, list, size);
                             }
                         }
                     }
                 }
             }
         }
-    return count;
+    }
+    return walk.count;
+}
+
+}  // namespace
+
+std::int64_t searchExercisesByIntervals(Bounds bounds, ExerciseSink sink) {
+    if (!admitsExercises(bounds)) return 0;
+    return intervalSearch(bounds, sink);
 }
 
 std::int64_t searchExercises(Bounds bounds, ExerciseSink sink) {
     if (!admitsExercises(bounds)) return 0;
-    if (buildTables(bounds)) return tableSearch(bounds, sink);
-    return searchExercisesPlainly(bounds, sink);
+    if (int64_t{bounds.upper} - bounds.lower + 1 <= kTableWidth) return tableSearch(bounds, sink);
+    return intervalSearch(bounds, sink);
 }

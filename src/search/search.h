@@ -39,5 +39,7 @@ bool evaluateCandidate(Candidate& c, Bounds bounds);
 // sink only counts) and returns how many there were.
 std::int64_t searchExercises(Bounds bounds, ExerciseSink sink);
 
-// The same search without the tables that make it fast: it serves bounds too wide for them.
-std::int64_t searchExercisesPlainly(Bounds bounds, ExerciseSink sink);
+// The same search as searchExercises gives for bounds wider than 64 values, with exact interval
+// arithmetic in place of 64-bit value masks; offered so that narrow bounds can be searched both
+// ways and compared.
+std::int64_t searchExercisesByIntervals(Bounds bounds, ExerciseSink sink);
