@@ -95,8 +95,8 @@ Range trimmed(Range r, const int64_t* taken, int count) {
 
 // The products x*y for x of `xs` and y of `ys` (neither empty) lie within the result.
 Range productsOf(Range xs, Range ys) {
-    const int64_t corners[4] = {xs.lo * ys.lo, xs.lo * ys.hi, xs.hi * ys.lo, xs.hi * ys.hi};
-    return {*std::min_element(corners, corners + 4), *std::max_element(corners, corners + 4)};
+    const int64_t a = xs.lo * ys.lo, b = xs.lo * ys.hi, c = xs.hi * ys.lo, d = xs.hi * ys.hi;
+    return {std::min(std::min(a, b), std::min(c, d)), std::max(std::max(a, b), std::max(c, d))};
 }
 
 constexpr Wide kFar = Wide{1} << 64;  // beyond any product of two 32-bit values
@@ -159,7 +159,8 @@ int64_t inverseModulo(int64_t a, int64_t m) {
 
 // The root of s if s is a perfect square, otherwise -1.
 int64_t rootIfSquare(uint64_t s) {
-    // Squares fall into 12 of the 64 classes modulo 64: most other numbers leave at once.
+    // Squares fall into 12 of the 64 classes modulo 64: most other numbers leave at once. (More
+    // such filters were measured to cost more than the root they save.)
     constexpr uint64_t squaresModulo64 = [] {
         uint64_t classes = 0;
         for (uint64_t x = 0; x < 64; ++x) classes |= uint64_t{1} << (x * x % 64);
@@ -240,9 +241,12 @@ bool forEachPerpendicular(int64_t w1, int64_t w2, int64_t w3, Range n1s, Range n
         if (n3Span.lo > n3Span.hi) continue;
         // (rest / divisor) * inverse stays below 2^62 once reduced.
         const int64_t residue = (((rest / divisor) % step + step) % step) * inverse % step;
-        for (int64_t n3 = n3Span.lo + ((residue - n3Span.lo) % step + step) % step; n3 <= n3Span.hi; n3 += step) {
+        int64_t n3 = n3Span.lo + ((residue - n3Span.lo) % step + step) % step;
+        // Along the progression n1 changes by the same whole amount at every step.
+        int64_t n1 = -(w2 * n2 + w3 * n3) / w1;
+        const int64_t n1Step = w1 > 0 ? -(w3 / divisor) : w3 / divisor;
+        for (; n3 <= n3Span.hi; n3 += step, n1 += n1Step) {
             if (n3 == n2 || n3 == w1 || n3 == w2 || n3 == w3) continue;
-            const int64_t n1 = -(w2 * n2 + w3 * n3) / w1;
             const int64_t root = rootIfSquare(squaredLength(n1, n2, n3));
             if (root < 0) continue;
             if (!visit(Perpendicular{n1, n2, n3, root})) return false;
@@ -683,8 +687,223 @@ void emitSearchingAnew(Walk& walk, const int64_t F[3]) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Directions found from their perpendiculars
+// ---------------------------------------------------------------------------------------------
+// At lopsided bounds such as -1..100 most pairs (w2, w3) are tried in vain: once A takes -1 and
+// 0, every other value is positive, so w2*n2 + w3*n3 > 0 forces n1 = -1, and the few n with
+// n1 = -1 and a whole length each allow a few (w2, w3) on the line w2*n2 + w3*n3 = w1. Where the
+// signs leave n1 only a few values, the pairs (w2, w3) are therefore found from the n instead:
+// for each n1, the (n2, n3) that give n a whole length are listed once per search, and the
+// (w2, w3) on their lines are gathered, sorted and tried in order. Every direction that has a
+// perpendicular is among them; the rest of the search is unchanged.
+
+constexpr int64_t kByPerpendicularsWidth = 1024;  // widest bounds for which n1's pairs are listed
+constexpr int kLengthSlots = 16;                   // n1 whose pairs are kept at once
+constexpr uint32_t kLengthPairCapacity = 1 << 20;  // pairs kept, of all those n1
+constexpr uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
+
+// The pairs (n2, n3), n2 != n3, within the bounds for which n1^2 + n2^2 + n3^2 is a square, for
+// a few n1, listed by ascending (n2, n3).
+struct WholeLengths {
+    uint32_t epoch = 0;                         // the search they were listed for
+    uint32_t epochOf[kLengthSlots];             // the search each slot was listed for
+    int64_t n1Of[kLengthSlots];                 // the n1 of each slot
+    uint32_t start[kLengthSlots];               // its first pair in `pairs`
+    uint32_t size[kLengthSlots];                // how many pairs it has
+    uint32_t nextSlot = 0;                      // the slot to list into next, in turn
+    uint32_t used = 0;                          // pairs taken
+    // (n2, n3) of every slot, one slot after the other, with the step |n3| / gcd(n2, n3) of the
+    // w2 on its line and the inverse of n2 / gcd(n2, n3) modulo that step.
+    std::int32_t pairs[kLengthPairCapacity][4];
+};
+
+WholeLengths lengths;
+
+// The directions gathered for one (A, w1): (w2 - lower) * 2^32 + (w3 - lower), so that their
+// order is that of (w2, w3).
+uint64_t directions[kDirectionCapacity];
+
+// The pairs of n1 for the bounds `all` (at most kByPerpendicularsWidth wide); null if they do
+// not fit.
+const std::int32_t (*pairsOf(int64_t n1, Range all, uint32_t& size))[4] {
+    for (int i = 0; i < kLengthSlots; ++i)
+        if (lengths.epochOf[i] == lengths.epoch && lengths.n1Of[i] == n1) {
+            size = lengths.size[i];
+            return lengths.pairs + lengths.start[i];
+        }
+    const uint32_t most = static_cast<uint32_t>((all.hi - all.lo + 1) * (all.hi - all.lo + 1));
+    if (most > kLengthPairCapacity) return nullptr;
+    if (lengths.used > kLengthPairCapacity - most) {
+        // Full: the pairs of every n1 go and are listed again when next needed.
+        std::fill(std::begin(lengths.epochOf), std::end(lengths.epochOf), 0u);
+        lengths.used = 0;
+    }
+    const uint32_t slot = lengths.nextSlot;
+    lengths.nextSlot = (slot + 1) % kLengthSlots;
+    lengths.epochOf[slot] = lengths.epoch;
+    lengths.n1Of[slot] = n1;
+    lengths.start[slot] = lengths.used;
+    for (int64_t n2 = all.lo; n2 <= all.hi; ++n2)
+        for (int64_t n3 = all.lo; n3 <= all.hi; ++n3) {
+            // With n1 = 0 a 0 in n2 or n3 would force the matching component of w to 0 too,
+            // which then repeats it: such pairs never serve and are left out.
+            if (n1 == 0 && (n2 == 0 || n3 == 0)) continue;
+            if (n2 != n3 && rootIfSquare(squaredLength(n1, n2, n3)) >= 0) {
+                const int64_t step = n3 == 0 ? 1 : (n3 < 0 ? -n3 : n3) / greatestCommonDivisor(n2, n3);
+                std::int32_t* pair = lengths.pairs[lengths.used++];
+                pair[0] = static_cast<std::int32_t>(n2);
+                pair[1] = static_cast<std::int32_t>(n3);
+                pair[2] = static_cast<std::int32_t>(step);
+                pair[3] = static_cast<std::int32_t>(inverseModulo(n2 / (n3 == 0 ? 1 : (n3 < 0 ? -n3 : n3) / step), step));
+            }
+        }
+    size = lengths.size[slot] = lengths.used - lengths.start[slot];
+    return lengths.pairs + lengths.start[slot];
+}
+
+// The negative values, the 0 and the positive values of `r`, those that it has. Within one
+// such part a product has one sign, which is what lets ranges of products say something.
+int signParts(Range r, Range parts[3]) {
+    int count = 0;
+    if (r.lo <= -1) parts[count++] = {r.lo, std::min<int64_t>(r.hi, -1)};
+    if (r.lo <= 0 && 0 <= r.hi) parts[count++] = {0, 0};
+    if (r.hi >= 1) parts[count++] = {std::max<int64_t>(r.lo, 1), r.hi};
+    return count;
+}
+
+constexpr int kMostN1 = 8;  // most values of n1 whose pairs are followed for one (A, w1)
+
+// Gathers into `directions`, sorted and each once, every (w2, w3) of w2s x w3s for which some
+// n with n1 within `all`, n2 and n3 within `box` and a whole length is perpendicular to w (and
+// possibly some others). Returns how many, or -1 if that is not worth it or does not fit: then
+// every pair must be tried.
+//
+// The pairs (w2, w3) are split by the signs of w2 and w3 into up to nine blocks, and n2, n3 by
+// theirs. In one block and for one choice of signs of n2 and n3, w2*n2 + w3*n3 = -w1*n1 bounds
+// n1 to a range; where every such range is short, the block's directions are found from the
+// pairs of those n1; a block where some range is long has all its directions tried.
+int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all) {
+    if (all.hi - all.lo + 1 > kByPerpendicularsWidth) return -1;
+    const int64_t budget = 2 * (w2s.hi - w2s.lo + 1) * (w3s.hi - w3s.lo + 1);
+    Range w2Parts[3], w3Parts[3], nParts[3];
+    const int w2Count = signParts(w2s, w2Parts), w3Count = signParts(w3s, w3Parts), nCount = signParts(box, nParts);
+    int64_t n1Values[kMostN1];  // the n1 whose pairs are followed
+    int n1Count = 0;
+    Range wholeBlocks[9][2];  // blocks whose directions are all tried: their w2 and w3
+    int wholeCount = 0;
+    int64_t cost = 0;
+    for (int i = 0; i < w2Count; ++i)
+        for (int j = 0; j < w3Count; ++j) {
+            const Range& w2Part = w2Parts[i];
+            const Range& w3Part = w3Parts[j];
+            const int64_t area = (w2Part.hi - w2Part.lo + 1) * (w3Part.hi - w3Part.lo + 1);
+            int64_t blockN1[kMostN1];
+            int blockCount = 0;
+            bool shortRanges = true;
+            for (int p = 0; p < nCount && shortRanges; ++p)
+                for (int q = 0; q < nCount && shortRanges; ++q) {
+                    const Range two = productsOf(w2Part, nParts[p]), three = productsOf(w3Part, nParts[q]);
+                    const Range n1s = solveMultiple(-w1, Wide{two.lo} + three.lo, Wide{two.hi} + three.hi, all);
+                    for (int64_t n1 = n1s.lo; n1 <= n1s.hi && shortRanges; ++n1) {
+                        if (std::find(blockN1, blockN1 + blockCount, n1) != blockN1 + blockCount) continue;
+                        if (blockCount == kMostN1) shortRanges = false;
+                        else blockN1[blockCount++] = n1;
+                    }
+                }
+            if (!shortRanges) {
+                wholeBlocks[wholeCount][0] = w2Part;
+                wholeBlocks[wholeCount++][1] = w3Part;
+                // Trying a direction costs more than following a pair; and where most
+                // directions must be tried anyway, gathering them gains nothing.
+                cost += 2 * area;
+                if (4 * cost > budget) return -1;
+                continue;
+            }
+            for (int k = 0; k < blockCount; ++k) {
+                if (std::find(n1Values, n1Values + n1Count, blockN1[k]) != n1Values + n1Count) continue;
+                if (n1Count == kMostN1) return -1;
+                n1Values[n1Count++] = blockN1[k];
+            }
+        }
+    // Following the pairs of every n1 once serves all blocks that need it.
+    for (int k = 0; k < n1Count; ++k) {
+        uint32_t size;
+        if (!pairsOf(n1Values[k], all, size)) return -1;
+        cost += size;
+    }
+    if (2 * cost > budget) return -1;
+
+    int64_t gathered = 0;
+    auto add = [&](int64_t w2, int64_t w3) {
+        if (gathered == kDirectionCapacity) return false;
+        directions[gathered++] = (static_cast<uint64_t>(w2 - all.lo) << 32) | static_cast<uint64_t>(w3 - all.lo);
+        return true;
+    };
+    for (int k = 0; k < wholeCount; ++k)
+        for (int64_t w2 = wholeBlocks[k][0].lo; w2 <= wholeBlocks[k][0].hi; ++w2)
+            for (int64_t w3 = wholeBlocks[k][1].lo; w3 <= wholeBlocks[k][1].hi; ++w3)
+                if (!add(w2, w3)) return -1;
+
+    // Within these bounds every value is below 2^11 in size and every product below 2^22, so
+    // 32-bit arithmetic does, whose divisions are several times quicker.
+    const int w2lo = static_cast<int>(w2s.lo), w2hi = static_cast<int>(w2s.hi);
+    const int w3lo = static_cast<int>(w3s.lo), w3hi = static_cast<int>(w3s.hi);
+    const int boxLo = static_cast<int>(box.lo), boxHi = static_cast<int>(box.hi);
+    for (int k = 0; k < n1Count; ++k) {
+        const int target = static_cast<int>(-w1 * n1Values[k]);  // w2*n2 + w3*n3 must come to this
+        uint32_t size;
+        // Listed above already, unless listing others pushed them out: then listed again.
+        const std::int32_t(*list)[4] = pairsOf(n1Values[k], all, size);
+        for (uint32_t i = 0; i < size; ++i) {
+            const int n2 = list[i][0], n3 = list[i][1];
+            if (n2 < boxLo || n2 > boxHi || n3 < boxLo || n3 > boxHi) continue;
+            if (n2 == 0 || n3 == 0) {
+                // One of w2, w3 is fixed and the other free. A fixed 0 would equal the 0 in n,
+                // as would a fixed value equal to the other component of n.
+                const int other = n2 == 0 ? n3 : n2;
+                const int fixed = target / other;
+                if (target % other != 0 || fixed == 0 || fixed == other) continue;
+                if (n2 == 0 ? (fixed < w3lo || fixed > w3hi) : (fixed < w2lo || fixed > w2hi)) continue;
+                for (int w = n2 == 0 ? w2lo : w3lo; w <= (n2 == 0 ? w2hi : w3hi); ++w)
+                    if (!(n2 == 0 ? add(w, fixed) : add(fixed, w))) return -1;
+                continue;
+            }
+            // The w2 whose w3 = (target - w2*n2) / n3 lies within w3s, then those for which it
+            // is whole: a progression with step |n3| / gcd(n2, n3).
+            const int low = target - std::max(n3 * w3lo, n3 * w3hi), high = target - std::min(n3 * w3lo, n3 * w3hi);
+            // Most pairs fail already here, without a division.
+            if (std::max(n2 * w2lo, n2 * w2hi) < low || std::min(n2 * w2lo, n2 * w2hi) > high) continue;
+            // A line through 0 (n1 = 0) meets the other directions only where w2 and w3 have
+            // the signs of n3 and -n2, or the opposite ones.
+            if (target == 0 && (n2 > 0) == (n3 > 0) && ((w2lo >= 0 && w3lo >= 0) || (w2hi <= 0 && w3hi <= 0)))
+                continue;
+            const int step = list[i][2], divisor = (n3 < 0 ? -n3 : n3) / step;
+            if (target % divisor != 0) continue;
+            auto floorBy = [](int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+            auto ceilBy = [](int a, int b) { return a / b + ((a % b != 0) && ((a < 0) == (b < 0))); };
+            const int first = std::max(w2lo, n2 > 0 ? ceilBy(low, n2) : ceilBy(high, n2));
+            const int last = std::min(w2hi, n2 > 0 ? floorBy(high, n2) : floorBy(low, n2));
+            if (first > last) continue;
+            const int residue = static_cast<int>(static_cast<int64_t>(((target / divisor) % step + step) % step) * list[i][3] % step);
+            for (int w2 = first + ((residue - first) % step + step) % step; w2 <= last; w2 += step) {
+                const int w3 = (target - w2 * n2) / n3;
+                // Lines through 0 (n1 = 0) all hold w2 = w3 = 0, which can never serve.
+                if (w2 != w3 && !add(w2, w3)) return -1;
+            }
+        }
+    }
+    std::sort(directions, directions + gathered);
+    return std::unique(directions, directions + gathered) - directions;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The interval search itself
+// ---------------------------------------------------------------------------------------------
+
 int64_t intervalSearch(Bounds b, ExerciseSink sink) {
     dropCache();
+    ++lengths.epoch;
     Walk walk{{b.lower, b.upper}, sink, 0, Candidate{}, {}};
     const Range all = walk.all;
     int64_t* v = walk.used;  // A1, A2, A3, w1, w2, w3, t: the loop variables
@@ -702,6 +921,48 @@ int64_t intervalSearch(Bounds b, ExerciseSink sink) {
         const int64_t taken[7] = {0, v[0], v[1], v[2], v[3], v[4], v[5]};
         return trimmed(ts, taken, level + 1);
     };
+
+    Range t1{}, t2{};  // the t that keep F inside once w1, once w1 and w2 are set
+    Range sums{};      // what w2*n2 + w3*n3 = -w1*n1 can come to with n1 within the bounds
+    Range w3s{};       // the w3 worth trying once w2 is set
+
+    // Sets w3, given A, w1 and w2, and hands on its exercises.
+    auto tryW3 = [&](int64_t w3) {
+        v[5] = w3;
+        if (repeats(5)) return;
+        const Range t3 = cutT(multiplesWithin(v[2], v[5], all, t2), 6);
+        if (t3.lo > t3.hi) return;
+        const Range box = trimmed(all, v, 6);
+        uint32_t size;
+        const WidePerp* list = perpendicularsOf(v[3], v[4], v[5], box, all, size);
+        if (size == 0) return;
+        c.w3 = static_cast<double>(v[5]);
+        for (v[6] = t3.lo; v[6] <= t3.hi; ++v[6]) {
+            if (v[6] == 0 || repeats(6)) continue;
+            const int64_t F[3] = {v[0] + v[6] * v[3], v[1] + v[6] * v[4], v[2] + v[6] * v[5]};
+            c.t = static_cast<double>(v[6]);
+            c.F1 = static_cast<double>(F[0]);
+            c.F2 = static_cast<double>(F[1]);
+            c.F3 = static_cast<double>(F[2]);
+            if (size == kTooLong) emitSearchingAnew(walk, F);
+            else emitFromList(walk, F, list, size);
+        }
+    };
+    // Sets w2, given A and w1, and the w3 worth trying with it; false if none are.
+    auto tryW2 = [&](int64_t w2) {
+        v[4] = w2;
+        if (repeats(4)) return false;
+        t2 = cutT(multiplesWithin(v[1], v[4], all, t1), 5);
+        if (t2.lo > t2.hi) return false;
+        const Range free2 = trimmed(all, v, 5);
+        if (free2.lo > free2.hi) return false;
+        c.w2 = static_cast<double>(v[4]);
+        const Range products2 = productsOf({v[4], v[4]}, free2);
+        w3s = directionsWithin(v[2], t2, all, free2);
+        w3s = factorsReaching(w3s, free2, Wide{sums.lo} - products2.hi, Wide{sums.hi} - products2.lo);
+        return w3s.lo <= w3s.hi;
+    };
+
     for (v[0] = all.lo; v[0] <= all.hi; ++v[0]) {
         c.A1 = static_cast<double>(v[0]);
         for (v[1] = all.lo; v[1] <= all.hi; ++v[1]) {
@@ -712,47 +973,38 @@ int64_t intervalSearch(Bounds b, ExerciseSink sink) {
                 c.A3 = static_cast<double>(v[2]);
                 for (v[3] = all.lo; v[3] <= all.hi; ++v[3]) {
                     if (v[3] == 0 || repeats(3)) continue;
-                    const Range t1 = cutT(multiplesWithin(v[0], v[3], all, all), 4);
+                    t1 = cutT(multiplesWithin(v[0], v[3], all, all), 4);
                     if (t1.lo > t1.hi) continue;
                     c.w1 = static_cast<double>(v[3]);
                     // w2*n2 + w3*n3 = -w1*n1 with n1 within the bounds, and w2, w3, n2, n3 all
                     // differ from A and w1: that bounds w2, and once w2 is known, w3.
-                    const Range sums = v[3] > 0 ? Range{-v[3] * all.hi, -v[3] * all.lo} : Range{-v[3] * all.lo, -v[3] * all.hi};
+                    const int64_t w1 = v[3];
+                    sums = w1 > 0 ? Range{-w1 * all.hi, -w1 * all.lo} : Range{-w1 * all.lo, -w1 * all.hi};
                     const Range free1 = trimmed(all, v, 4);
                     if (free1.lo > free1.hi) continue;
                     const Range products3 = productsOf(free1, free1);
                     Range w2s = directionsWithin(v[1], t1, all, free1);
                     w2s = factorsReaching(w2s, free1, Wide{sums.lo} - products3.hi, Wide{sums.hi} - products3.lo);
-                    for (v[4] = w2s.lo; v[4] <= w2s.hi; ++v[4]) {
-                        if (repeats(4)) continue;
-                        const Range t2 = cutT(multiplesWithin(v[1], v[4], all, t1), 5);
-                        if (t2.lo > t2.hi) continue;
-                        const Range free2 = trimmed(all, v, 5);
-                        if (free2.lo > free2.hi) continue;
-                        c.w2 = static_cast<double>(v[4]);
-                        const Range products2 = productsOf({v[4], v[4]}, free2);
-                        Range w3s = directionsWithin(v[2], t2, all, free2);
-                        w3s = factorsReaching(w3s, free2, Wide{sums.lo} - products2.hi, Wide{sums.hi} - products2.lo);
-                        for (v[5] = w3s.lo; v[5] <= w3s.hi; ++v[5]) {
-                            if (repeats(5)) continue;
-                            const Range t3 = cutT(multiplesWithin(v[2], v[5], all, t2), 6);
-                            if (t3.lo > t3.hi) continue;
-                            const Range box = trimmed(all, v, 6);
-                            uint32_t size;
-                            const WidePerp* list = perpendicularsOf(v[3], v[4], v[5], box, all, size);
-                            if (size == 0) continue;
-                            c.w3 = static_cast<double>(v[5]);
-                            for (v[6] = t3.lo; v[6] <= t3.hi; ++v[6]) {
-                                if (v[6] == 0 || repeats(6)) continue;
-                                const int64_t F[3] = {v[0] + v[6] * v[3], v[1] + v[6] * v[4], v[2] + v[6] * v[5]};
-                                c.t = static_cast<double>(v[6]);
-                                c.F1 = static_cast<double>(F[0]);
-                                c.F2 = static_cast<double>(F[1]);
-                                c.F3 = static_cast<double>(F[2]);
-                                if (size == kTooLong) emitSearchingAnew(walk, F);
-                                else emitFromList(walk, F, list, size);
-                            }
-                        }
+                    if (w2s.lo > w2s.hi) continue;
+
+                    // The n1 that the signs of w2, w3, n2 and n3 leave, and whether finding
+                    // (w2, w3) from the perpendiculars is the shorter way.
+                    const Range anyW3 = directionsWithin(v[2], t1, all, free1);
+                    if (anyW3.lo > anyW3.hi) continue;
+                    const int64_t gathered = gatherDirections(w1, w2s, anyW3, free1, all);
+                    if (gathered < 0) {
+                        for (int64_t w2 = w2s.lo; w2 <= w2s.hi; ++w2)
+                            if (tryW2(w2))
+                                for (int64_t w3 = w3s.lo; w3 <= w3s.hi; ++w3) tryW3(w3);
+                        continue;
+                    }
+                    bool w2Serves = false;
+                    for (int64_t i = 0; i < gathered; ++i) {
+                        const int64_t w2 = all.lo + static_cast<int64_t>(directions[i] >> 32);
+                        const int64_t w3 = all.lo + static_cast<int64_t>(directions[i] & 0xFFFFFFFFu);
+                        if (i == 0 || w2 != v[4]) w2Serves = tryW2(w2);
+                        // tryW3 changes only v[5] and v[6]: v[4] still holds this w2.
+                        if (w2Serves && w3s.lo <= w3 && w3 <= w3s.hi) tryW3(w3);
                     }
                 }
             }
