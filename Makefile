@@ -1,9 +1,12 @@
 # The front door: `make` builds build/lotfuss, `make run` starts it, `make test` runs every test,
 # `make install PREFIX=...` installs the program and its manual page, `make package` makes a .deb.
+# `make windows` cross-compiles build-windows/lotfuss.exe (MinGW-w64); `make windows-test` builds
+# the Windows program with its tests in build-windows-tests and runs them under Wine.
 BUILD := build
 PREFIX ?= /usr/local
+WINDOWS_TOOLCHAIN := -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all run test install package clean
+.PHONY: all run test install package clean windows windows-test
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j2
@@ -23,6 +26,20 @@ install: all
 
 package: all
 	cd $(BUILD) && cpack
+
+windows: build-windows/CMakeCache.txt
+	cmake --build build-windows --target lotfuss -j2
+
+build-windows/CMakeCache.txt:
+	cmake -S . -B build-windows $(WINDOWS_TOOLCHAIN) -DLOTFUSS_TESTS=OFF
+
+windows-test: build-windows-tests/CMakeCache.txt
+	cmake --build build-windows-tests -j2
+	bash tests/start_wine.sh
+	ctest --test-dir build-windows-tests --output-on-failure -j2
+
+build-windows-tests/CMakeCache.txt:
+	cmake -S . -B build-windows-tests $(WINDOWS_TOOLCHAIN)
 
 clean:
 	rm -rf $(BUILD)

@@ -4,6 +4,8 @@
 // flushes it before it waits for the user.
 #include "output.h"
 
+#include <algorithm>
+
 Output output;
 
 namespace {
@@ -38,20 +40,41 @@ void openOutput(int fd, bool crLf, WriteBytes write) {
     output.write = write;
 }
 
+namespace {
+
+// Eight bytes with none of them an LF.
+bool noLf(std::uint64_t eight) {
+    const std::uint64_t x = eight ^ 0x0a0a0a0a0a0a0a0aULL;  // a byte that was an LF is now 0
+    return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) == 0;
+}
+
+}  // namespace
+
 void writeTextWithCrLf(std::string_view text) {
-    // Each piece up to and including an LF goes in with a CR before its LF; a text with more
-    // LFs than the buffer has room for still fits, piece by piece.
+    // Room for the worst case, every byte an LF, is made first; a text longer than half the
+    // buffer goes in piece by piece.
     while (!text.empty()) {
-        const std::size_t lf = text.find('\n');
-        const std::size_t piece = lf == std::string_view::npos ? text.size() : lf;
-        const std::size_t needed = piece + (lf == std::string_view::npos ? 0 : 2);
-        if (output.size + needed > sizeof output.bytes) flushOutput();
-        std::memcpy(output.bytes + output.size, text.data(), piece);
-        output.size += piece;
-        if (lf == std::string_view::npos) return;
-        output.bytes[output.size++] = '\r';
-        output.bytes[output.size++] = '\n';
-        text.remove_prefix(lf + 1);
+        const std::size_t piece = std::min(text.size(), sizeof output.bytes / 2);
+        if (output.size + 2 * piece > sizeof output.bytes) flushOutput();
+        char* to = output.bytes + output.size;
+        const char* from = text.data();
+        const char* const end = from + piece;
+        // Eight bytes at a time while none of them is an LF, else one: the texts are short and
+        // mostly end with their only LF, and on Windows a call of the runtime's memchr or memcpy
+        // per text costs more than the copy itself.
+        while (from < end) {
+            std::uint64_t eight;
+            if (end - from >= 8 && (std::memcpy(&eight, from, 8), noLf(eight))) {
+                std::memcpy(to, &eight, 8);
+                to += 8;
+                from += 8;
+                continue;
+            }
+            if (*from == '\n') *to++ = '\r';
+            *to++ = *from++;
+        }
+        output.size = static_cast<std::size_t>(to - output.bytes);
+        text.remove_prefix(piece);
     }
 }
 
