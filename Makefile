@@ -1,5 +1,6 @@
 # The front door: `make` builds build/lotfuss, `make run` starts it, `make test` runs every test,
-# `make install PREFIX=...` installs the program and its manual page, `make package` makes a .deb.
+# `make install PREFIX=...` installs the program and its manual page, `make package` makes the
+# Debian package and the Windows zip.
 # `make windows` cross-compiles build-windows/lotfuss.exe (MinGW-w64); `make windows-test` builds
 # the Windows program with its tests in build-windows-tests and runs them under Wine.
 BUILD := build
@@ -24,8 +25,11 @@ test: all
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-package: all
+# The release packages, into this folder: the Debian package of $(BUILD)/lotfuss and the zip of
+# build-windows/lotfuss.exe.
+package: all windows
 	cd $(BUILD) && cpack
+	cd build-windows && cpack
 
 windows: build-windows/CMakeCache.txt
 	cmake --build build-windows --target lotfuss -j2

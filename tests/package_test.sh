@@ -1,19 +1,94 @@
 #!/usr/bin/env bash
-# Makes the Debian package and checks it: its contents run from an unpacked copy, and where this
-# runs as root it is installed with apt-get for real, run from the PATH, looked up with man, and
-# removed again.
+# Makes the release packages and checks them.
+# The Debian package: its contents run from an unpacked copy, and where this runs as root it is
+# installed with apt-get for real, run from the PATH, looked up with man, and removed again.
+# The Windows zip: exactly the program, the licence and the read-me; the texts with CR LF line
+# ends; the program a 64-bit Windows console program that needs none of MinGW's DLLs beside it,
+# and, where Wine is installed, that runs from a folder of its own.
+# BUILD names the build folder of the Linux program (default: build, as for make).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rm -f lotfuss_*.deb
-make package >/dev/null
+rm -f lotfuss_*.deb lotfuss-*-windows-x64.zip
+make package BUILD="${BUILD:-build}" >/dev/null
 deb=$(ls lotfuss_*.deb)
+zip=$(ls lotfuss-*-windows-x64.zip)
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 
-dpkg-deb -x "$deb" "$unpacked"
-test -f "$unpacked/usr/share/man/man1/lotfuss.1.gz"
-printf 'j\n-3 3\n' | "$unpacked/usr/bin/lotfuss" | grep -qx 'Es gibt 0 Aufgaben zum Ueben'
+# ---------------------------------------------------------------- the Debian package
+dpkg-deb -x "$deb" "$unpacked/deb"
+for file in usr/bin/lotfuss usr/share/man/man1/lotfuss.1.gz usr/share/doc/lotfuss/copyright \
+            usr/share/doc/lotfuss/changelog.gz; do
+    test -f "$unpacked/deb/$file" || { echo "$deb: no $file"; exit 1; }
+done
+zcat "$unpacked/deb/usr/share/man/man1/lotfuss.1.gz" | cmp - man/lotfuss.1
+printf 'j\n-3 3\n' | "$unpacked/deb/usr/bin/lotfuss" | grep -qx 'Es gibt 0 Aufgaben zum Ueben'
 
+# ---------------------------------------------------------------- the Windows zip
+mkdir "$unpacked/zip"
+python3 - "$zip" "$unpacked/zip" <<'EOF'
+import struct, sys, zipfile
+
+path, folder = sys.argv[1], sys.argv[2]
+def fail(text):
+    sys.exit(f"{path}: {text}")
+
+with zipfile.ZipFile(path) as archive:
+    names = sorted(archive.namelist())
+    if names != ["LICENSE.txt", "README.txt", "lotfuss.exe"]:
+        fail(f"holds {names}")
+    archive.extractall(folder)
+    texts = {name: archive.read(name) for name in ("LICENSE.txt", "README.txt")}
+    exe = archive.read("lotfuss.exe")
+
+for name, text in texts.items():
+    if not text.endswith(b"\r\n"):
+        fail(f"{name} does not end with CR LF")
+    if text.count(b"\n") != text.count(b"\r\n") or text.count(b"\r") != text.count(b"\r\n"):
+        fail(f"{name} has a line end other than CR LF")
+    if any(byte > 0x7E or (byte < 0x20 and byte not in b"\r\n") for byte in text):
+        fail(f"{name} is not plain ASCII")
+with open("LICENSE", "rb") as licence:
+    if texts["LICENSE.txt"].replace(b"\r\n", b"\n") != licence.read():
+        fail("LICENSE.txt is not the licence")
+for word in (b"Deutsch", b"English", b"lotfuss.exe", b"LICENSE.txt"):
+    if word not in texts["README.txt"]:
+        fail(f"README.txt does not mention {word.decode()}")
+
+# The headers of a Windows program: MS-DOS stub, PE signature, machine x86-64, optional header
+# of PE32+, subsystem console (3), so that Windows gives it a console window of its own.
+if exe[:2] != b"MZ":
+    fail("lotfuss.exe is no Windows program")
+pe = struct.unpack_from("<I", exe, 0x3C)[0]
+if exe[pe:pe + 4] != b"PE\0\0":
+    fail("lotfuss.exe has no PE header")
+machine = struct.unpack_from("<H", exe, pe + 4)[0]
+optional = pe + 24
+magic = struct.unpack_from("<H", exe, optional)[0]
+subsystem = struct.unpack_from("<H", exe, optional + 68)[0]
+if (machine, magic, subsystem) != (0x8664, 0x20B, 3):
+    fail(f"lotfuss.exe: machine {machine:#x}, magic {magic:#x}, subsystem {subsystem}"
+         " instead of a PE32+ x86-64 console program")
+EOF
+# Windows' own DLLs only: MinGW's runtime (libstdc++, libgcc, libwinpthread) must be linked in.
+dlls=$(x86_64-w64-mingw32-objdump -p "$unpacked/zip/lotfuss.exe" | sed -n 's/^\tDLL Name: //p')
+[ -n "$dlls" ] || { echo "lotfuss.exe: no imported DLLs found"; exit 1; }
+if grep -i '^lib' <<<"$dlls"; then
+    echo "lotfuss.exe needs the DLLs above beside it"
+    exit 1
+fi
+if command -v wine >/dev/null; then
+    # Files, not pipes, around Wine: its server outlives the program and would hold a pipe open.
+    printf 'j\r\n-3 3\r\n' >"$unpacked/answers"
+    (cd "$unpacked/zip" && WINEDEBUG=-all wine lotfuss.exe <"$unpacked/answers" >"$unpacked/out")
+    grep -qx $'Es gibt 0 Aufgaben zum Ueben\r' "$unpacked/out" ||
+        { echo "lotfuss.exe from the zip wrote:"; cat "$unpacked/out"; exit 1; }
+    echo "zip: contents checked, lotfuss.exe ran alone under Wine"
+else
+    echo "zip: contents checked (no Wine: lotfuss.exe not run)"
+fi
+
+# ---------------------------------------------------------------- installing the Debian package
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
     apt-get install -y -qq "./$deb" >/dev/null
     trap 'rm -rf "$unpacked"; apt-get remove -y -qq lotfuss >/dev/null' EXIT
