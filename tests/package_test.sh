@@ -78,11 +78,14 @@ if grep -i '^lib' <<<"$dlls"; then
     exit 1
 fi
 if command -v wine >/dev/null; then
-    # Files, not pipes, around Wine: its server outlives the program and would hold a pipe open.
+    # Files, not pipes, for all three standard streams: the background processes that Wine may
+    # start with the program outlive it and would hold a pipe open.
     printf 'j\r\n-3 3\r\n' >"$unpacked/answers"
-    (cd "$unpacked/zip" && WINEDEBUG=-all wine lotfuss.exe <"$unpacked/answers" >"$unpacked/out")
+    (cd "$unpacked/zip" &&
+        WINEDEBUG=-all wine lotfuss.exe <"$unpacked/answers" >"$unpacked/out" 2>"$unpacked/errors") ||
+        { echo "lotfuss.exe from the zip failed:"; cat "$unpacked/errors"; exit 1; }
     grep -qx $'Es gibt 0 Aufgaben zum Ueben\r' "$unpacked/out" ||
-        { echo "lotfuss.exe from the zip wrote:"; cat "$unpacked/out"; exit 1; }
+        { echo "lotfuss.exe from the zip wrote:"; cat "$unpacked/out" "$unpacked/errors"; exit 1; }
     echo "zip: contents checked, lotfuss.exe ran alone under Wine"
 else
     echo "zip: contents checked (no Wine: lotfuss.exe not run)"
