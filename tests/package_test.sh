@@ -24,7 +24,7 @@ done
 zcat "$unpacked/deb/usr/share/man/man1/lotfuss.1.gz" | cmp - man/lotfuss.1
 # A new version needs its entry in the changelog (lintian does not compare the two).
 version=$(dpkg-deb -f "$deb" Version)
-zcat "$unpacked/deb/usr/share/doc/lotfuss/changelog.gz" | head -n 1 | grep -q "^lotfuss ($version) " ||
+zcat "$unpacked/deb/usr/share/doc/lotfuss/changelog.gz" | sed -n 1p | grep -q "^lotfuss ($version) " ||
     { echo "$deb: the changelog's latest entry is not that of version $version"; exit 1; }
 printf 'j\n-3 3\n' | "$unpacked/deb/usr/bin/lotfuss" | grep -qx 'Es gibt 0 Aufgaben zum Ueben'
 
