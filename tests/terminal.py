@@ -19,7 +19,7 @@ def start_on_terminal(command, echo=True, suspend=True):
         mode[1] &= ~termios.OPOST
         mode[3] &= ~termios.ECHO
     if not suspend:
-        mode[6][termios.VSUSP] = 0  # _POSIX_VDISABLE on Linux
+        mode[6][termios.VSUSP] = os.fpathconf(slave, "PC_VDISABLE")  # the value that means no key
     termios.tcsetattr(slave, termios.TCSANOW, mode)
     # A session of its own with the terminal as its controlling one, so that Ctrl+C and Ctrl+D
     # mean there what they mean at a console.
