@@ -1,5 +1,4 @@
-// The exercise search: single candidates, known exercises and counts, and the fast search
-// compared exercise by exercise with a plain reference that visits every combination.
+// Deciding single candidates, and the search's known exercises and counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,101 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "reference_search.h"
 #include "search.h"
 
 namespace {
-
-// ---------------------------------------------------------------------------------------------
-// The reference: every test in doubles, one after the other, as a reader of the rules would
-// write it; the loop nest skips only combinations that repeat a value (which can never pass).
-// ---------------------------------------------------------------------------------------------
-
-bool referenceEvaluate(Candidate& c, Bounds b) {
-    if (c.w1 == 0) return false;
-    c.F1 = c.t * c.w1 + c.A1;
-    c.F2 = c.t * c.w2 + c.A2;
-    c.F3 = c.t * c.w3 + c.A3;
-    c.n1 = ((-c.w2) * c.n2 - c.w3 * c.n3) / c.w1;
-    c.R1 = c.k * c.n1 + c.F1;
-    c.R2 = c.k * c.n2 + c.F2;
-    c.R3 = c.k * c.n3 + c.F3;
-    const double e1 = c.F1 - c.R1, e2 = c.F2 - c.R2, e3 = c.F3 - c.R3;
-    c.d = std::sqrt((e1 * e1 + e2 * e2) + e3 * e3);
-    const double lo = b.lower, hi = b.upper;
-    auto inside = [lo, hi](double x) { return !(x < lo) && !(x > hi); };
-    if (c.t == 0 || c.k == 0) return false;
-    if (!inside(c.F1) || !inside(c.F2) || !inside(c.F3)) return false;
-    if (!inside(c.n1)) return false;
-    if (!inside(c.R1) || !inside(c.R2) || !inside(c.R3)) return false;
-    if (static_cast<double>(static_cast<std::int32_t>(c.n1)) != c.n1) return false;
-    if (c.d >= 2147483648.0 || static_cast<double>(static_cast<std::int32_t>(c.d)) != c.d) return false;
-    const double v[10] = {c.A1, c.A2, c.A3, c.w1, c.w2, c.w3, c.t, c.k, c.n2, c.n3};
-    for (int i = 0; i < 10; ++i)
-        for (int j = i + 1; j < 10; ++j)
-            if (v[i] == v[j]) return false;
-    return true;
-}
-
-std::vector<Candidate> referenceSearch(Bounds b) {
-    std::vector<Candidate> found;
-    const double lo = b.lower, hi = b.upper;
-    double v[10];
-    // Runs the loop at `depth` and those inside it; a value equal to one of an outer loop is
-    // skipped with everything inside it.
-    auto loop = [&](auto&& self, int depth) -> void {
-        for (v[depth] = lo; v[depth] <= hi; v[depth] += 1.0) {
-            bool repeated = false;
-            for (int j = 0; j < depth; ++j) repeated = repeated || v[j] == v[depth];
-            if (repeated) continue;
-            if (depth < 9) {
-                self(self, depth + 1);
-                continue;
-            }
-            Candidate c{};
-            c.A1 = v[0], c.A2 = v[1], c.A3 = v[2], c.w1 = v[3], c.w2 = v[4], c.w3 = v[5];
-            c.t = v[6], c.k = v[7], c.n2 = v[8], c.n3 = v[9];
-            if (referenceEvaluate(c, b)) found.push_back(c);
-        }
-    };
-    loop(loop, 0);
-    return found;
-}
-
-// The sink is a plain function, so what it receives is gathered here.
-std::vector<Candidate>* gathered = nullptr;
-void gather(const Candidate& c) { gathered->push_back(c); }
-
-std::vector<Candidate> collect(std::int64_t (*search)(Bounds, ExerciseSink), Bounds b, std::int64_t* count) {
-    std::vector<Candidate> found;
-    gathered = &found;
-    *count = search(b, gather);
-    gathered = nullptr;
-    return found;
-}
-
-// An exercise as the ten free parameters and the derived values, for readable tables.
-struct Exercise {
-    double A1, A2, A3, w1, w2, w3, t, k, n2, n3;
-    double F1 = 0, F2 = 0, F3 = 0, n1 = 0, R1 = 0, R2 = 0, R3 = 0, d = 0;
-};
-
-Candidate freeParameters(const Exercise& e) {
-    Candidate c{};
-    c.A1 = e.A1, c.A2 = e.A2, c.A3 = e.A3, c.w1 = e.w1, c.w2 = e.w2, c.w3 = e.w3;
-    c.t = e.t, c.k = e.k, c.n2 = e.n2, c.n3 = e.n3;
-    return c;
-}
-
-void expectSame(const Candidate& got, const Exercise& want) {
-    const double g[18] = {got.A1, got.A2, got.A3, got.w1, got.w2, got.w3, got.t, got.k, got.n2,
-                          got.n3, got.F1, got.F2, got.F3, got.n1, got.R1, got.R2, got.R3, got.d};
-    const double* w = &want.A1;
-    static const char* names[18] = {"A1", "A2", "A3", "w1", "w2", "w3", "t",  "k",  "n2",
-                                    "n3", "F1", "F2", "F3", "n1", "R1", "R2", "R3", "d"};
-    for (int i = 0; i < 18; ++i) EXPECT_EQ(g[i], w[i]) << names[i];
-}
-
-bool identical(const Candidate& a, const Candidate& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // ---------------------------------------------------------------------------------------------
 // Single candidates
@@ -149,6 +57,76 @@ TEST(EvaluateCandidate, RejectsWhatFailsOneTest) {
     EXPECT_EQ(root.R2, 2);
     EXPECT_EQ(root.R3, 4);
     EXPECT_DOUBLE_EQ(root.d, 2 * std::sqrt(29.0));
+}
+
+// The tests of the rules that a candidate fails, each named by its number in this list: w1 is
+// 0 (and then nothing else is tested), t is 0, k is 0, F1, F2, F3 outside the bounds, n1
+// outside, R1, R2, R3 outside, n1 not whole, d not whole, and then the 45 comparisons of the
+// free parameters in their order (A1 = A2, A1 = A3, ..., n2 = n3).
+std::vector<int> failedTests(Candidate c, Bounds b) {
+    referenceEvaluate(c, b);
+    if (c.w1 == 0) return {0};
+    const double lo = b.lower, hi = b.upper;
+    auto outside = [lo, hi](double x) { return x < lo || x > hi; };
+    auto whole = [](double x) { return static_cast<double>(static_cast<std::int32_t>(x)) == x; };
+    const bool failed[12] = {false,         c.t == 0,      c.k == 0,      outside(c.F1), outside(c.F2), outside(c.F3),
+                             outside(c.n1), outside(c.R1), outside(c.R2), outside(c.R3), !whole(c.n1),  !whole(c.d)};
+    std::vector<int> tests;
+    for (int i = 0; i < 12; ++i)
+        if (failed[i]) tests.push_back(i);
+    const double v[10] = {c.A1, c.A2, c.A3, c.w1, c.w2, c.w3, c.t, c.k, c.n2, c.n3};
+    for (int i = 0, pair = 12; i < 10; ++i)
+        for (int j = i + 1; j < 10; ++j, ++pair)
+            if (v[i] == v[j]) tests.push_back(pair);
+    return tests;
+}
+
+TEST(EvaluateCandidate, EveryTestRejectsACandidateThatFailsOnlyIt) {
+    struct Case {
+        Exercise e;  // the free parameters
+        int test;    // the one test it fails at bounds -6..6
+    };
+    const Case cases[] = {
+        {{0, -3, 6, 0, -1, -3, 6, -5, 0, 2}, 0},      {{-5, 4, -4, -6, 6, 3, 0, 1, -2, 2}, 1},
+        {{-5, 3, 5, 4, 2, -2, 1, 0, 6, -4}, 2},       {{5, -5, 0, 2, 4, 3, 1, -1, -6, 6}, 3},
+        {{6, -5, -3, 4, 5, -2, -1, 3, 2, 1}, 4},      {{5, 6, -6, -3, -4, -5, 1, 4, -1, 2}, 5},
+        {{-4, -5, -3, -1, 3, 0, 2, 1, 4, 6}, 6},      {{-5, -3, 5, -4, 0, 4, -1, 1, 3, -6}, 7},
+        {{-5, -1, 0, 3, -4, 6, 1, 2, -6, -3}, 8},     {{-5, -3, -6, 2, 1, 0, 3, -1, -4, 4}, 9},
+        {{6, 5, -2, -6, -4, -1, 1, 2, -3, 3}, 10},    {{4, -2, -5, -3, 6, 3, 1, -1, 2, -4}, 11},
+        {{-3, -3, 5, 6, 0, -6, 1, -1, -2, 4}, 12},    {{5, 3, 5, -3, 0, -6, 1, -1, 4, -2}, 13},
+        {{4, 0, -3, 4, -6, -4, -1, 2, -2, 1}, 14},    {{-5, 4, -6, 5, -5, 0, 1, -3, -2, -1}, 15},
+        {{-5, -6, 0, -3, -4, -5, -1, 3, 1, -2}, 16},  {{-1, 5, 4, -4, 2, 3, -1, 1, -3, -6}, 17},
+        {{1, -3, -5, 5, -2, -4, -1, 1, 2, 4}, 18},    {{6, 0, 4, -4, 5, -2, 1, -1, 6, 3}, 19},
+        {{-3, -5, 6, 3, 0, -6, 1, -1, -2, -3}, 20},   {{0, 3, 3, -6, 2, 5, -1, 1, -2, -4}, 21},
+        {{4, -5, -3, -5, 6, -2, 1, -1, 2, -4}, 22},   {{5, 0, -6, 3, 0, -3, -2, -1, 2, 4}, 23},
+        {{4, 5, 0, -4, -2, 5, 1, -1, 3, 6}, 24},      {{-5, -1, -4, -6, -3, 0, -1, 1, -2, 2}, 25},
+        {{5, 1, -2, 6, 3, -6, -1, 1, -4, 2}, 26},     {{6, -6, 4, -3, 0, -2, 2, -1, -6, 3}, 27},
+        {{-6, 2, -5, 6, 3, 0, 1, 4, -2, 2}, 28},      {{6, 2, 4, 4, 3, 5, -2, -1, -4, 0}, 29},
+        {{-2, 0, -4, 6, -4, 4, 1, -1, -3, -6}, 30},   {{-4, -5, 4, -3, -1, 4, -2, 1, 6, 3}, 31},
+        {{5, 4, 1, -2, 0, 3, 1, -1, 6, 2}, 32},       {{-5, 5, -1, 2, -4, -3, 1, -1, 6, -6}, 33},
+        {{-6, 5, -3, 3, -4, 1, 2, -1, -3, 0}, 34},    {{4, 6, 2, -4, -3, -5, 1, 3, -2, 2}, 35},
+        {{4, 6, 3, 1, 1, 0, -6, -1, -4, 2}, 36},      {{2, -5, 5, 4, 0, 4, -1, 3, 1, -2}, 37},
+        {{4, 3, -5, -1, 2, 0, -1, -3, 1, -2}, 38},    {{3, -6, 6, 1, 4, -3, 2, 1, -2, -4}, 39},
+        {{5, 0, 4, 6, 3, 2, -1, 1, 6, -3}, 40},       {{6, -6, 1, 3, -3, -4, -1, -2, 0, 3}, 41},
+        {{-6, -5, 2, -3, 0, 0, -4, 1, 4, 3}, 42},     {{5, -3, 0, -4, 1, 6, 1, -1, 4, 2}, 43},
+        {{6, -1, 5, -2, 1, 0, 3, 1, 4, -4}, 44},      {{3, 2, 6, -5, -2, -6, 1, -1, -2, 4}, 45},
+        {{-1, -6, 6, 3, 0, -2, 1, -3, -4, 0}, 46},    {{0, 2, -6, 3, 4, -1, -1, 1, -3, 6}, 47},
+        {{6, -5, -6, -4, 3, 2, 1, 2, -2, -1}, 48},    {{2, -4, 3, -2, -5, 0, -1, 1, 0, -3}, 49},
+        {{-5, 6, 3, -4, 4, -2, -1, 2, 1, -2}, 50},    {{-5, 5, 0, 6, -4, -1, 1, 1, 2, -2}, 51},
+        {{-6, -5, 6, 3, 5, -4, 2, -1, 2, 1}, 52},     {{-5, 6, 0, -1, -3, -4, 1, 3, -2, 1}, 53},
+        {{-3, -4, -5, 4, 3, 2, 1, -2, -2, -1}, 54},   {{-5, -4, 6, 3, 0, -3, 2, -2, -1, -2}, 55},
+        {{-5, 4, 2, -4, 6, -3, -1, 1, 0, 0}, 56},
+    };
+    const Bounds b{-6, 6};
+    std::vector<bool> covered(57, false);
+    for (const Case& x : cases) {
+        Candidate c = freeParameters(x.e);
+        SCOPED_TRACE("the row failing test " + std::to_string(x.test));
+        ASSERT_EQ(failedTests(c, b), std::vector<int>{x.test}) << "the row must fail that test alone";
+        EXPECT_FALSE(evaluateCandidate(c, b));
+        covered[x.test] = true;
+    }
+    EXPECT_EQ(std::count(covered.begin(), covered.end(), false), 0) << "a test without its row";
 }
 
 TEST(EvaluateCandidate, DecidesExactlyNearThe32BitLimits) {
@@ -329,60 +307,5 @@ TEST(SearchExercises, NeverCallsTheSinkWhenNothingIsFound) {
         EXPECT_EQ(count, 0);
     }
 }
-
-// ---------------------------------------------------------------------------------------------
-// The fast search against the reference
-// ---------------------------------------------------------------------------------------------
-
-// Names the bounds -5..5 as m5_to_p5.
-std::string boundsName(const testing::TestParamInfo<Bounds>& param) {
-    auto name = [](int v) { return std::string(v < 0 ? "m" : "p").append(std::to_string(std::abs(v))); };
-    return name(param.param.lower) + "_to_" + name(param.param.upper);
-}
-
-class AgainstReference : public testing::TestWithParam<Bounds> {};
-
-TEST_P(AgainstReference, SameExercisesInTheSameOrder) {
-    const Bounds b = GetParam();
-    const std::vector<Candidate> want = referenceSearch(b);
-    struct Search {
-        const char* name;
-        std::int64_t (*run)(Bounds, ExerciseSink);
-    };
-    for (Search s : {Search{"tables", searchExercises}, Search{"intervals", searchExercisesByIntervals}}) {
-        std::int64_t count = 0;
-        const std::vector<Candidate> got = collect(s.run, b, &count);
-        EXPECT_EQ(count, static_cast<std::int64_t>(want.size())) << s.name;
-        EXPECT_EQ(s.run(b, nullptr), static_cast<std::int64_t>(want.size())) << s.name << ", counting only";
-        ASSERT_EQ(got.size(), want.size()) << s.name;
-        for (std::size_t i = 0; i < want.size(); ++i)
-            ASSERT_TRUE(identical(got[i], want[i])) << s.name << ": exercise " << i << " differs";
-    }
-    // The reference finds the exercises with the tests in doubles; evaluateCandidate must agree.
-    for (Candidate c : want) EXPECT_TRUE(evaluateCandidate(c, b));
-}
-
-INSTANTIATE_TEST_SUITE_P(Bounds, AgainstReference,
-                         testing::Values(Bounds{-5, 5}, Bounds{-4, 5}, Bounds{-5, 4}, Bounds{-3, 6},
-                                         Bounds{-6, 3}, Bounds{1, 10}, Bounds{0, 9}, Bounds{-9, 0},
-                                         Bounds{-3, 3}),
-                         boundsName);
-
-// Wider bounds, where the reference takes too long: the fast search against the plain one,
-// which prunes only with exact interval arithmetic and leaves the verdict to evaluateCandidate.
-class AgainstPlain : public testing::TestWithParam<Bounds> {};
-
-TEST_P(AgainstPlain, SameExercisesInTheSameOrder) {
-    std::int64_t fastCount = 0, plainCount = 0;
-    const std::vector<Candidate> fast = collect(searchExercises, GetParam(), &fastCount);
-    const std::vector<Candidate> plain = collect(searchExercisesByIntervals, GetParam(), &plainCount);
-    EXPECT_EQ(fastCount, plainCount);
-    EXPECT_EQ(searchExercises(GetParam(), nullptr), plainCount) << "counting only";
-    ASSERT_EQ(fast.size(), plain.size());
-    for (std::size_t i = 0; i < plain.size(); ++i) ASSERT_TRUE(identical(fast[i], plain[i])) << "exercise " << i;
-}
-
-INSTANTIATE_TEST_SUITE_P(Bounds, AgainstPlain, testing::Values(Bounds{-6, 6}, Bounds{-7, 5}),
-                         boundsName);
 
 }  // namespace

@@ -30,6 +30,31 @@ using std::uint64_t;
 __extension__ using Wide = __int128;  // sums of two products of 32-bit values, which may pass 2^63
 
 // ---------------------------------------------------------------------------------------------
+// Sizes of the caches
+// ---------------------------------------------------------------------------------------------
+// Everything the search keeps lies in static storage of these sizes; when a cache is full, what
+// it holds is dropped and worked out again when next needed. The tests build the search a
+// second time with tiny sizes, so that every cache runs full and lists are too long to keep.
+
+#ifndef LOTFUSS_TINY_CACHES
+constexpr uint32_t kTablePerpCapacity = 1 << 21;   // perpendiculars of the table search's rows
+constexpr uint32_t kWideSlots = 1 << 18;           // directions the interval search keeps at once
+constexpr uint32_t kWidePerpCapacity = 1 << 21;    // perpendiculars kept, of all those directions
+constexpr uint32_t kLongestList = 1 << 16;         // longest list kept; longer ones are searched anew
+constexpr int kLengthSlots = 16;                   // n1 whose pairs of whole length are kept at once
+constexpr uint32_t kLengthPairCapacity = 1 << 20;  // such pairs kept, of all those n1
+constexpr uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
+#else
+constexpr uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
+constexpr uint32_t kWideSlots = 16;
+constexpr uint32_t kWidePerpCapacity = 64;
+constexpr uint32_t kLongestList = 8;
+constexpr int kLengthSlots = 2;
+constexpr uint32_t kLengthPairCapacity = 512;
+constexpr uint32_t kDirectionCapacity = 64;
+#endif
+
+// ---------------------------------------------------------------------------------------------
 // Bounds that admit no exercise at all
 // ---------------------------------------------------------------------------------------------
 
@@ -276,9 +301,6 @@ struct TablePerp {
     std::uint8_t column1, column2, column3;  // n1 - lower, n2 - lower, n3 - lower: table columns
 };
 
-// Room for the perpendiculars of many directions. A row (one w1 and w2, every w3) has at most
-// 64 * 64 * 64 of them, far less than this, so a row always fits once the storage is emptied.
-constexpr uint32_t kTablePerpCapacity = 1 << 21;
 
 // The tables take 36 MB of static storage, of which a search touches only what its bounds use
 // (pages never touched cost nothing). They are static because the program takes nothing from
@@ -329,9 +351,10 @@ Mask tableRow(int w1, int w2, Bounds b) {
     const int row = (w1 - L) * kTableWidth + (w2 - L);
     if (tables.rowMade[row]) return tables.withPerps[row];
     // When the storage is full, every row is dropped and made again when next needed. Only
-    // the current row of the search is in use at that moment, and it is the one made now.
-    constexpr uint32_t kRowMost = kTableWidth * kTableWidth * kTableWidth;
-    if (tables.used > kTablePerpCapacity - kRowMost) {
+    // the current row of the search is in use at that moment, and it is the one made now. A
+    // row has at most width^3 perpendiculars (every w3, n2 and n3), which always fit.
+    const uint32_t width = static_cast<uint32_t>(b.upper - b.lower + 1);
+    if (tables.used + width * width * width > kTablePerpCapacity) {
         std::fill(std::begin(tables.rowMade), std::end(tables.rowMade), false);
         tables.used = 0;
     }
@@ -452,7 +475,8 @@ int64_t tableSearch(Bounds b, ExerciseSink sink) {
                                     for (int i = 0; i < found; ++i) {
                                         if (!(hitK[i] & kBit)) continue;
                                         const TablePerp& p = *hits[i];
-                                        c.n1 = p.n1;
+                                        // A quotient of 0 keeps the sign of w1, as in doubles.
+                                        c.n1 = p.n1 == 0 && w1 < 0 ? -0.0 : p.n1;
                                         c.n2 = p.n2;
                                         c.n3 = p.n3;
                                         c.R1 = F1 + k * p.n1;
@@ -488,9 +512,6 @@ struct WidePerp {
     uint32_t root;            // its length, below 2^32 for 32-bit components
 };
 
-constexpr uint32_t kWideSlots = 1 << 18;       // directions the cache can hold at once
-constexpr uint32_t kWidePerpCapacity = 1 << 21;  // perpendiculars it can hold, of all directions
-constexpr uint32_t kLongestList = 1 << 16;     // longest list kept; longer ones are searched anew
 constexpr uint32_t kTooLong = 0xFFFFFFFF;      // a slot's size for a list longer than that
 
 // Where the list of one direction lies in the cache.
@@ -530,7 +551,7 @@ struct Sweep {
     int64_t hi[kLongestList];      // the largest k of each
     uint32_t byLo[kLongestList];   // places in `which` ordered by lo
     uint32_t byHi[kLongestList];   // places in `which` ordered by hi
-    Mask active[kLongestList / 64];  // the places whose range of k holds the current k
+    Mask active[(kLongestList + 63) / 64];  // the places whose range of k holds the current k
 };
 
 Sweep sweep;
@@ -606,7 +627,8 @@ void emit(Walk& walk, int64_t k, int64_t n1, int64_t n2, int64_t n3, int64_t roo
     if (!walk.sink) return;
     Candidate& c = walk.c;
     c.k = static_cast<double>(k);
-    c.n1 = static_cast<double>(n1);
+    // A quotient of 0 keeps the sign of w1, as in doubles: (x - x) / w1 is -0 for w1 < 0.
+    c.n1 = n1 == 0 && c.w1 < 0 ? -0.0 : static_cast<double>(n1);
     c.n2 = static_cast<double>(n2);
     c.n3 = static_cast<double>(n3);
     c.R1 = static_cast<double>(static_cast<int64_t>(c.F1) + k * n1);
@@ -641,17 +663,14 @@ void emitFromList(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t
     const uint32_t words = (places + 63) / 64;
     std::fill(sweep.active, sweep.active + words, Mask{0});
 
+    // Every range holds k = 0 (R = F lies within the bounds), so together they cover one
+    // stretch of k without a gap, which the sweep walks from its lowest k to its highest.
     uint32_t opened = 0, closed = 0;  // places whose range has begun, has ended
     int64_t k = sweep.lo[sweep.byLo[0]];
     while (closed < places) {
         while (opened < places && sweep.lo[sweep.byLo[opened]] <= k) {
             const uint32_t j = sweep.byLo[opened++];
             sweep.active[j / 64] |= Mask{1} << (j % 64);
-        }
-        if (opened == closed) {
-            // No range holds k: on to where the next one begins.
-            k = sweep.lo[sweep.byLo[opened]];
-            continue;
         }
         if (!kIsUsed(walk, k))
             for (uint32_t word = 0; word < words; ++word)
@@ -699,9 +718,6 @@ void emitSearchingAnew(Walk& walk, const int64_t F[3]) {
 // perpendicular is among them; the rest of the search is unchanged.
 
 constexpr int64_t kByPerpendicularsWidth = 1024;  // widest bounds for which n1's pairs are listed
-constexpr int kLengthSlots = 16;                   // n1 whose pairs are kept at once
-constexpr uint32_t kLengthPairCapacity = 1 << 20;  // pairs kept, of all those n1
-constexpr uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
 
 // The pairs (n2, n3), n2 != n3, within the bounds for which n1^2 + n2^2 + n3^2 is a square, for
 // a few n1, listed by ascending (n2, n3).

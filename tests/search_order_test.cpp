@@ -1,0 +1,213 @@
+// The exercises of a search, in their order: the table search and the interval search against
+// the plain reference at narrow bounds, against each other where both serve, and at wide bounds
+// their first exercises against a slow check of the same leading values.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "reference_search.h"
+#include "search.h"
+
+namespace {
+
+// Names the bounds -5..5 as m5_to_p5.
+std::string boundsName(const testing::TestParamInfo<Bounds>& param) {
+    auto name = [](int v) {
+        const std::int64_t size = v < 0 ? -std::int64_t{v} : v;
+        return std::string(v < 0 ? "m" : "p").append(std::to_string(size));
+    };
+    return name(param.param.lower) + "_to_" + name(param.param.upper);
+}
+
+void expectSameList(const std::vector<Candidate>& got, const std::vector<Candidate>& want, const char* what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t i = 0; i < want.size(); ++i) ASSERT_TRUE(identical(got[i], want[i])) << what << ": exercise " << i;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Narrow bounds: both searches against the reference
+// ---------------------------------------------------------------------------------------------
+
+class AgainstReference : public testing::TestWithParam<Bounds> {};
+
+TEST_P(AgainstReference, SameExercisesInTheSameOrder) {
+    const Bounds b = GetParam();
+    const std::vector<Candidate> want = referenceSearch(b);
+    struct Way {
+        const char* name;
+        Search run;
+    };
+    for (Way way : {Way{"tables", searchExercises}, Way{"intervals", searchExercisesByIntervals}}) {
+        std::int64_t count = 0;
+        const std::vector<Candidate> got = collect(way.run, b, &count);
+        EXPECT_EQ(count, static_cast<std::int64_t>(want.size())) << way.name;
+        EXPECT_EQ(way.run(b, nullptr), static_cast<std::int64_t>(want.size())) << way.name << ", counting only";
+        expectSameList(got, want, way.name);
+    }
+    // The reference finds the exercises with the tests in doubles; evaluateCandidate must agree.
+    for (Candidate c : want) EXPECT_TRUE(evaluateCandidate(c, b));
+}
+
+// Symmetric bounds, bounds leaning a little to one side, and lopsided ones, where the signs of
+// the values decide most and the interval search finds directions from their perpendiculars.
+INSTANTIATE_TEST_SUITE_P(Bounds, AgainstReference,
+                         testing::Values(Bounds{-5, 5}, Bounds{-4, 5}, Bounds{-5, 4}, Bounds{-3, 6}, Bounds{-6, 3},
+                                         Bounds{1, 10}, Bounds{0, 9}, Bounds{-9, 0}, Bounds{-3, 3}, Bounds{-1, 10},
+                                         Bounds{-2, 9}, Bounds{-9, 2}, Bounds{-10, 1}, Bounds{-11, 1}),
+                         boundsName);
+
+// A little wider, where the reference takes too long: the two searches against each other, up
+// to the widest bounds the table search serves (64 values).
+class TablesAgainstIntervals : public testing::TestWithParam<Bounds> {};
+
+TEST_P(TablesAgainstIntervals, SameFirstExercises) {
+    const Bounds b = GetParam();
+    const std::vector<Candidate> tables = firstExercises(searchExercises, b, 30000);
+    const std::vector<Candidate> intervals = firstExercises(searchExercisesByIntervals, b, 30000);
+    ASSERT_FALSE(tables.empty());
+    expectSameList(intervals, tables, "intervals against tables");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, TablesAgainstIntervals,
+                         testing::Values(Bounds{-6, 6}, Bounds{-7, 5}, Bounds{-1, 14}, Bounds{-14, 1},
+                                         Bounds{-31, 32}, Bounds{-1, 62}, Bounds{-62, 1}),
+                         boundsName);
+
+TEST(TablesAgainstIntervals, SameCountsWhereTheSearchEnds) {
+    for (Bounds b : {Bounds{-6, 6}, Bounds{-7, 5}, Bounds{-2, 12}})
+        EXPECT_EQ(searchExercisesByIntervals(b, nullptr), searchExercises(b, nullptr)) << b.lower << ".." << b.upper;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wide bounds: the first exercises against a slow check of their leading values
+// ---------------------------------------------------------------------------------------------
+
+// A range of whole numbers, both ends included.
+struct Span {
+    std::int64_t lo, hi;
+};
+
+// The m of `within` with lower <= a + m*s <= upper.
+Span multiples(std::int64_t a, std::int64_t s, Bounds b, Span within) {
+    auto floorDiv = [](std::int64_t x, std::int64_t y) { return x / y - (x % y != 0 && (x < 0) != (y < 0)); };
+    auto ceilDiv = [](std::int64_t x, std::int64_t y) { return x / y + (x % y != 0 && (x < 0) == (y < 0)); };
+    const std::int64_t low = b.lower - a, high = b.upper - a;
+    if (s > 0) return {std::max(within.lo, ceilDiv(low, s)), std::min(within.hi, floorDiv(high, s))};
+    if (s < 0) return {std::max(within.lo, ceilDiv(high, s)), std::min(within.hi, floorDiv(low, s))};
+    return low <= 0 && 0 <= high ? within : Span{1, 0};
+}
+
+// Every exercise with the A and w of `leading`, in order, with t, k, n2 and n3 inside `window`:
+// every t that keeps F inside, every k, and the n2 and n3 that keep R2 and R3 inside, decided
+// by the reference. The values involved stay far below 2^53, so the doubles are exact.
+std::vector<Candidate> slowCheck(const Candidate& leading, Bounds b, Span window) {
+    std::vector<Candidate> found;
+    const auto A1 = static_cast<std::int64_t>(leading.A1), A2 = static_cast<std::int64_t>(leading.A2);
+    const auto A3 = static_cast<std::int64_t>(leading.A3), w1 = static_cast<std::int64_t>(leading.w1);
+    const auto w2 = static_cast<std::int64_t>(leading.w2), w3 = static_cast<std::int64_t>(leading.w3);
+    const Span all{b.lower, b.upper};
+    const Span inWindow{std::max(window.lo, all.lo), std::min(window.hi, all.hi)};
+    const Span ts = multiples(A3, w3, b, multiples(A2, w2, b, multiples(A1, w1, b, inWindow)));
+    for (std::int64_t t = ts.lo; t <= ts.hi; ++t)
+        for (std::int64_t k = inWindow.lo; k <= inWindow.hi; ++k) {
+            if (k == 0) continue;
+            const Span n2s = multiples(A2 + t * w2, k, b, inWindow), n3s = multiples(A3 + t * w3, k, b, inWindow);
+            for (std::int64_t n2 = n2s.lo; n2 <= n2s.hi; ++n2)
+                for (std::int64_t n3 = n3s.lo; n3 <= n3s.hi; ++n3) {
+                    Candidate c = leading;
+                    c.t = double(t), c.k = double(k), c.n2 = double(n2), c.n3 = double(n3);
+                    if (referenceEvaluate(c, b)) found.push_back(c);
+                }
+        }
+    return found;
+}
+
+struct WideCase {
+    Bounds bounds;
+    std::size_t first;    // how many exercises to take from the search
+    std::size_t groups;   // how many (A, w) of them to check slowly
+    Span window;          // the t, k, n2 and n3 the slow check tries
+};
+
+class WideBounds : public testing::TestWithParam<WideCase> {};
+
+TEST_P(WideBounds, FirstExercisesAreThoseOfTheSlowCheck) {
+    const WideCase& x = GetParam();
+    const Bounds b = x.bounds;
+    const std::vector<Candidate> got = firstExercises(searchExercises, b, x.first);
+    ASSERT_EQ(got.size(), x.first) << "the search should find that many at once";
+    // Each exercise passes the rules, and each comes strictly after the one before it.
+    auto key = [](const Candidate& c) {
+        return std::vector<double>{c.A1, c.A2, c.A3, c.w1, c.w2, c.w3, c.t, c.k, c.n2, c.n3};
+    };
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        Candidate again = got[i];
+        ASSERT_TRUE(evaluateCandidate(again, b)) << "exercise " << i;
+        ASSERT_TRUE(identical(again, got[i])) << "exercise " << i << " carries other derived values";
+        if (i > 0) {
+            ASSERT_LT(key(got[i - 1]), key(got[i])) << "exercise " << i;
+        }
+    }
+    // The exercises of each leading (A, w), as far as the window reaches, are exactly those of the
+    // slow check; the last (A, w) taken may have been cut short. (t, k, n2, n3 follow each other
+    // in the Candidate record.)
+    std::size_t start = 0;
+    for (std::size_t group = 0; group < x.groups && start < got.size(); ++group) {
+        std::size_t end = start;
+        auto line = [](const Candidate& c) { return std::vector<double>{c.A1, c.A2, c.A3, c.w1, c.w2, c.w3}; };
+        while (end < got.size() && line(got[end]) == line(got[start])) ++end;
+        std::vector<Candidate> reported;
+        for (std::size_t i = start; i < end; ++i)
+            if (std::all_of(&got[i].t, &got[i].n3 + 1, [&](double v) { return x.window.lo <= v && v <= x.window.hi; }))
+                reported.push_back(got[i]);
+        std::vector<Candidate> slow = slowCheck(got[start], b, x.window);
+        if (end == got.size()) {
+            // Cut short: what was reported must begin the slow check's list.
+            slow.resize(std::min(slow.size(), reported.size()));
+        }
+        SCOPED_TRACE("(A, w) number " + std::to_string(group));
+        expectSameList(reported, slow, "search against the slow check");
+        start = end;
+    }
+}
+
+// The window of t, k, n2 and n3 is the whole bounds where the slow check can afford it.
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, WideBounds,
+    testing::Values(WideCase{{-31, 32}, 3000, 8, {-31, 32}}, WideCase{{-32, 32}, 3000, 8, {-32, 32}},
+                    WideCase{{-1, 100}, 3000, 8, {-1, 100}}, WideCase{{-100, 1}, 3000, 8, {-100, 1}},
+                    WideCase{{-100, 100}, 3000, 6, {-100, 100}}, WideCase{{-1000, 1000}, 2000, 2, {-1000, 1000}},
+                    WideCase{{-1000, 1}, 2000, 3, {-1000, 1}}, WideCase{{-1, INT_MAX}, 3000, 8, {-1, 40}}),
+    [](const testing::TestParamInfo<WideCase>& param) {
+        return boundsName(testing::TestParamInfo<Bounds>(param.param.bounds, param.index));
+    });
+
+// ---------------------------------------------------------------------------------------------
+// One search after another
+// ---------------------------------------------------------------------------------------------
+
+TEST(SearchesInTurn, NothingKeptForSomeBoundsLeaksIntoTheNext) {
+    // Each search alone, then all again in an order that lets each follow a different one, and
+    // the same bounds twice in a row.
+    const Bounds order[] = {{-1, 100}, {-2, 100}, {-1, 100}, {-1, 100}, {-32, 32}, {-31, 32}, {-32, 32},
+                            {-5, 5},   {-4, 5},   {-5, 5},   {-5, 5},   {-100, 1}, {-1, 100}};
+    auto first = [](Bounds b) { return firstExercises(searchExercises, b, 2000); };
+    std::vector<std::vector<Candidate>> alone;
+    for (const Bounds& b : order) alone.push_back(first(b));
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < std::size(order); ++i) {
+            const std::size_t j = round == 0 ? i : std::size(order) - 1 - i;
+            SCOPED_TRACE(std::to_string(order[j].lower) + ".." + std::to_string(order[j].upper));
+            expectSameList(first(order[j]), alone[j], "searched after others");
+        }
+    // The interval search too, at bounds the table search also serves.
+    const std::vector<Candidate> narrow = firstExercises(searchExercisesByIntervals, Bounds{-5, 5}, 3000);
+    firstExercises(searchExercisesByIntervals, Bounds{-4, 5}, 3000);
+    expectSameList(firstExercises(searchExercisesByIntervals, Bounds{-5, 5}, 3000), narrow, "intervals again");
+}
+
+}  // namespace
