@@ -97,8 +97,10 @@ fi
 
 # ---------------------------------------------------------------- installing the Debian package
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-    apt-get install -y -qq "./$deb" >/dev/null
-    trap 'rm -rf "$unpacked"; apt-get remove -y -qq lotfuss >/dev/null' EXIT
+    # Waits while another apt-get or dpkg holds the lock, as unattended upgrades may.
+    apt=(apt-get -y -qq -o DPkg::Lock::Timeout=300)
+    "${apt[@]}" install "./$deb" >/dev/null
+    trap 'rm -rf "$unpacked"; "${apt[@]}" remove lotfuss >/dev/null' EXIT
     [ "$(command -v lotfuss)" = /usr/bin/lotfuss ]
     printf 'j\n-3 3\n' | lotfuss | grep -qx 'Es gibt 0 Aufgaben zum Ueben'
     [ "$(man -w lotfuss)" = /usr/share/man/man1/lotfuss.1.gz ]
