@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Bounds, AgainstReference,
                          boundsName);
 
 // A little wider, where the reference takes too long: the two searches against each other, up
-// to the widest bounds the table search serves (64 values).
+// to the widest bounds the table search serves (64 values). From -3 on, n = (0, -3, 4) and
+// its like give exercises with n1 = 0, and n2 or n3 = 0 with n1 = 3 or 4, which the interval
+// search finds from their perpendiculars in their own way.
 class TablesAgainstIntervals : public testing::TestWithParam<Bounds> {};
 
 TEST_P(TablesAgainstIntervals, SameFirstExercises) {
@@ -74,7 +76,8 @@ TEST_P(TablesAgainstIntervals, SameFirstExercises) {
 
 INSTANTIATE_TEST_SUITE_P(Bounds, TablesAgainstIntervals,
                          testing::Values(Bounds{-6, 6}, Bounds{-7, 5}, Bounds{-1, 14}, Bounds{-14, 1},
-                                         Bounds{-31, 32}, Bounds{-1, 62}, Bounds{-62, 1}),
+                                         Bounds{-3, 12}, Bounds{-3, 40}, Bounds{-20, 3}, Bounds{-31, 32},
+                                         Bounds{-1, 62}, Bounds{-62, 1}),
                          boundsName);
 
 TEST(TablesAgainstIntervals, SameCountsWhereTheSearchEnds) {

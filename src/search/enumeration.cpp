@@ -254,18 +254,23 @@ bool forEachPerpendicular(int64_t w1, int64_t w2, int64_t w3, Range n1s, Range n
     const Range sums = w1 > 0 ? Range{-w1 * n1s.hi, -w1 * n1s.lo} : Range{-w1 * n1s.lo, -w1 * n1s.hi};
     const int64_t lowest3 = std::min(w3 * n3s.lo, w3 * n3s.hi), highest3 = std::max(w3 * n3s.lo, w3 * n3s.hi);
     n2s = solveMultiple(w2, Wide{sums.lo} - highest3, Wide{sums.hi} - lowest3, n2s);
+    if (n2s.lo > n2s.hi) return true;
 
     const int64_t divisor = greatestCommonDivisor(w1, w3);  // w3*n3 = -w2*n2 (mod w1) needs it to divide w2*n2
     const int64_t step = (w1 < 0 ? -w1 : w1) / divisor;
     const int64_t inverse = inverseModulo(w3 / divisor, step);
-    for (int64_t n2 = n2s.lo; n2 <= n2s.hi; ++n2) {
+    // Only every n2Step-th n2 makes divisor divide w2*n2; from one such n2 to the next the
+    // residue of n3 modulo step moves by the same amount, so no division is needed for it.
+    const int64_t n2Step = divisor / greatestCommonDivisor(divisor, w2);
+    const int64_t residueStep = ((-(w2 * n2Step / divisor)) % step + step) % step * inverse % step;
+    int64_t n2 = n2s.lo + ((-n2s.lo) % n2Step + n2Step) % n2Step;  // the first multiple of n2Step
+    // (n2 / divisor * -w2) * inverse, reduced, stays below 2^62.
+    int64_t residue = (((-w2 * n2) / divisor) % step + step) % step * inverse % step;
+    for (; n2 <= n2s.hi; n2 += n2Step, residue = (residue + residueStep) % step) {
         if (n2 == w1 || n2 == w2 || n2 == w3) continue;
         const int64_t rest = -w2 * n2;  // what w3*n3 must come to, modulo w1
-        if (rest % divisor != 0) continue;
         const Range n3Span = solveMultiple(w3, Wide{sums.lo} + rest, Wide{sums.hi} + rest, n3s);
         if (n3Span.lo > n3Span.hi) continue;
-        // (rest / divisor) * inverse stays below 2^62 once reduced.
-        const int64_t residue = (((rest / divisor) % step + step) % step) * inverse % step;
         int64_t n3 = n3Span.lo + ((residue - n3Span.lo) % step + step) % step;
         // Along the progression n1 changes by the same whole amount at every step.
         int64_t n1 = -(w2 * n2 + w3 * n3) / w1;
@@ -717,7 +722,7 @@ void emitSearchingAnew(Walk& walk, const int64_t F[3]) {
 // (w2, w3) on their lines are gathered, sorted and tried in order. Every direction that has a
 // perpendicular is among them; the rest of the search is unchanged.
 
-constexpr int64_t kByPerpendicularsWidth = 1024;  // widest bounds for which n1's pairs are listed
+constexpr int64_t kByPerpendicularsWidth = 2048;  // widest bounds for which n1's pairs are listed
 
 // The pairs (n2, n3), n2 != n3, within the bounds for which n1^2 + n2^2 + n3^2 is a square, for
 // a few n1, listed by ascending (n2, n3).
@@ -740,41 +745,50 @@ WholeLengths lengths;
 // order is that of (w2, w3).
 uint64_t directions[kDirectionCapacity];
 
-// The pairs of n1 for the bounds `all` (at most kByPerpendicularsWidth wide); null if they do
-// not fit.
-const std::int32_t (*pairsOf(int64_t n1, Range all, uint32_t& size))[4] {
-    for (int i = 0; i < kLengthSlots; ++i)
-        if (lengths.epochOf[i] == lengths.epoch && lengths.n1Of[i] == n1) {
-            size = lengths.size[i];
-            return lengths.pairs + lengths.start[i];
-        }
-    const uint32_t most = static_cast<uint32_t>((all.hi - all.lo + 1) * (all.hi - all.lo + 1));
-    if (most > kLengthPairCapacity) return nullptr;
-    if (lengths.used > kLengthPairCapacity - most) {
-        // Full: the pairs of every n1 go and are listed again when next needed.
-        std::fill(std::begin(lengths.epochOf), std::end(lengths.epochOf), 0u);
-        lengths.used = 0;
-    }
-    const uint32_t slot = lengths.nextSlot;
-    lengths.nextSlot = (slot + 1) % kLengthSlots;
-    lengths.epochOf[slot] = lengths.epoch;
-    lengths.n1Of[slot] = n1;
-    lengths.start[slot] = lengths.used;
+// Lists the pairs of n1 into `lengths.pairs` from `start` on; false if they run past its end.
+bool listPairs(int64_t n1, Range all, uint32_t start, uint32_t& end) {
+    end = start;
     for (int64_t n2 = all.lo; n2 <= all.hi; ++n2)
         for (int64_t n3 = all.lo; n3 <= all.hi; ++n3) {
             // With n1 = 0 a 0 in n2 or n3 would force the matching component of w to 0 too,
             // which then repeats it: such pairs never serve and are left out.
             if (n1 == 0 && (n2 == 0 || n3 == 0)) continue;
-            if (n2 != n3 && rootIfSquare(squaredLength(n1, n2, n3)) >= 0) {
-                const int64_t step = n3 == 0 ? 1 : (n3 < 0 ? -n3 : n3) / greatestCommonDivisor(n2, n3);
-                std::int32_t* pair = lengths.pairs[lengths.used++];
-                pair[0] = static_cast<std::int32_t>(n2);
-                pair[1] = static_cast<std::int32_t>(n3);
-                pair[2] = static_cast<std::int32_t>(step);
-                pair[3] = static_cast<std::int32_t>(inverseModulo(n2 / (n3 == 0 ? 1 : (n3 < 0 ? -n3 : n3) / step), step));
-            }
+            if (n2 == n3 || rootIfSquare(squaredLength(n1, n2, n3)) < 0) continue;
+            if (end == kLengthPairCapacity) return false;
+            const int64_t divisor = n3 == 0 ? n2 : greatestCommonDivisor(n2, n3);
+            const int64_t step = n3 == 0 ? 1 : (n3 < 0 ? -n3 : n3) / divisor;
+            std::int32_t* pair = lengths.pairs[end++];
+            pair[0] = static_cast<std::int32_t>(n2);
+            pair[1] = static_cast<std::int32_t>(n3);
+            pair[2] = static_cast<std::int32_t>(step);
+            pair[3] = static_cast<std::int32_t>(inverseModulo(n3 == 0 ? 0 : n2 / divisor, step));
         }
-    size = lengths.size[slot] = lengths.used - lengths.start[slot];
+    return true;
+}
+
+// The pairs of n1 for the bounds `all` (at most kByPerpendicularsWidth wide); null if they do
+// not fit even into empty storage.
+const std::int32_t (*pairsOf(int64_t n1, Range all, uint32_t& size))[4] {
+    for (int i = 0; i < kLengthSlots; ++i)
+        if (lengths.epochOf[i] == lengths.epoch && lengths.n1Of[i] == n1) {
+            size = lengths.size[i];
+            return size == kTooLong ? nullptr : lengths.pairs + lengths.start[i];
+        }
+    const uint32_t slot = lengths.nextSlot;
+    lengths.nextSlot = (slot + 1) % kLengthSlots;
+    uint32_t end;
+    if (!listPairs(n1, all, lengths.used, end)) {
+        // Full: the pairs of every n1 go, and these are listed again into the empty storage.
+        std::fill(std::begin(lengths.epochOf), std::end(lengths.epochOf), 0u);
+        lengths.used = 0;
+        if (!listPairs(n1, all, 0, end)) end = kTooLong;
+    }
+    lengths.epochOf[slot] = lengths.epoch;
+    lengths.n1Of[slot] = n1;
+    lengths.start[slot] = lengths.used;
+    size = lengths.size[slot] = end == kTooLong ? kTooLong : end - lengths.used;
+    if (end == kTooLong) return nullptr;
+    lengths.used = end;
     return lengths.pairs + lengths.start[slot];
 }
 
@@ -861,7 +875,7 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all)
             for (int64_t w3 = wholeBlocks[k][1].lo; w3 <= wholeBlocks[k][1].hi; ++w3)
                 if (!add(w2, w3)) return -1;
 
-    // Within these bounds every value is below 2^11 in size and every product below 2^22, so
+    // Within these bounds every value is below 2^12 in size and every product below 2^24, so
     // 32-bit arithmetic does, whose divisions are several times quicker.
     const int w2lo = static_cast<int>(w2s.lo), w2hi = static_cast<int>(w2s.hi);
     const int w3lo = static_cast<int>(w3s.lo), w3hi = static_cast<int>(w3s.hi);
