@@ -39,7 +39,7 @@ __extension__ using Wide = __int128;  // sums of two products of 32-bit values, 
 #ifndef LOTFUSS_TINY_CACHES
 constexpr uint32_t kTablePerpCapacity = 1 << 21;   // perpendiculars of the table search's rows
 constexpr uint32_t kWideSlots = 1 << 18;           // directions the interval search keeps at once
-constexpr uint32_t kWidePerpCapacity = 1 << 21;    // perpendiculars kept, of all those directions
+constexpr uint32_t kWidePerpCapacity = 1 << 20;    // perpendiculars kept, of all those directions
 constexpr uint32_t kLongestList = 1 << 16;         // longest list kept; longer ones are searched anew
 constexpr int kLengthSlots = 16;                   // n1 whose pairs of whole length are kept at once
 constexpr uint32_t kLengthPairCapacity = 1 << 20;  // such pairs kept, of all those n1
