@@ -11,8 +11,9 @@
 // and kept in fixed-size static storage.
 //
 // Bounds up to 64 values wide are searched with 64-bit value masks (the table search); wider
-// ones with exact interval arithmetic (the interval search). Both share the listing of the
-// perpendiculars of one direction.
+// ones with exact interval arithmetic (the interval search), which at lopsided bounds finds the
+// directions w from the perpendiculars n of whole length rather than trying each w. Both share
+// the listing of the perpendiculars of one direction.
 #include "search.h"
 
 #include <algorithm>
@@ -210,11 +211,14 @@ int64_t rootIfSquare(uint64_t s) {
 // on the plane of n, which represents r^2 and so is <1, s>, and the form <s> along w, with
 // s = |w|^2; cancelling <1> leaves <1, 1> equivalent to <s, s>, so s is a sum of two rational
 // squares, and then of two whole ones.) Only small primes are tried, so true means "maybe".
-bool maybeSumOfTwoSquares(uint64_t s) {
-    if (s == 0) return true;
-    s >>= std::countr_zero(s);
-    static constexpr uint64_t primes3Mod4[] = {3,  7,  11, 19, 23, 31, 43, 47, 59, 67, 71, 79, 83, 103, 107, 127, 131};
-    for (uint64_t p : primes3Mod4) {
+template <typename Whole>
+bool maybeSumOfTwoSquaresOdd(Whole s) {
+    // An odd number that is 3 (mod 4) has a prime 3 (mod 4) that divides it an odd number of
+    // times: a product of primes 1 (mod 4) and of squares is 1 (mod 4). This decides half the
+    // numbers at once.
+    if (s % 4 == 3) return false;
+    static constexpr Whole primes3Mod4[] = {3, 7, 11, 19, 23, 31, 43, 47, 59, 67, 71, 79, 83, 103, 107, 127, 131};
+    for (Whole p : primes3Mod4) {
         if (s % p != 0) continue;
         bool odd = false;
         do {
@@ -223,9 +227,16 @@ bool maybeSumOfTwoSquares(uint64_t s) {
         } while (s % p == 0);
         if (odd) return false;
     }
-    // What is left is a product of odd primes: if it is 3 (mod 4), one of them is 3 (mod 4) and
-    // divides it an odd number of times.
+    // What is left is a product of odd primes, as above.
     return s % 4 != 3;
+}
+
+bool maybeSumOfTwoSquares(uint64_t s) {
+    if (s == 0) return true;
+    s >>= std::countr_zero(s);
+    // Most directions have a squared length below 2^32, where divisions are quicker.
+    if (s <= 0xFFFFFFFFu) return maybeSumOfTwoSquaresOdd(static_cast<uint32_t>(s));
+    return maybeSumOfTwoSquaresOdd(s);
 }
 
 uint64_t squaredLength(int64_t x, int64_t y, int64_t z) {
@@ -307,7 +318,7 @@ struct TablePerp {
 };
 
 
-// The tables take 36 MB of static storage, of which a search touches only what its bounds use
+// The tables take about 34 MB of static storage, of which a search touches only what its bounds use
 // (pages never touched cost nothing). They are static because the program takes nothing from
 // the heap and they are too large for the stack.
 struct Tables {
@@ -802,7 +813,9 @@ int signParts(Range r, Range parts[3]) {
     return count;
 }
 
-constexpr int kMostN1 = 8;  // most values of n1 whose pairs are followed for one (A, w1)
+constexpr int kMostN1 = 8;            // most values of n1 whose pairs are followed for one (A, w1)
+constexpr int64_t kFewDirections = 16;       // directions that are always tried one by one
+constexpr int64_t kDirectionCost = 8;        // trying a direction costs about this many pairs
 
 // Gathers into `directions`, sorted and each once, every (w2, w3) of w2s x w3s for which some
 // n with n1 within `all`, n2 and n3 within `box` and a whole length is perpendicular to w (and
@@ -815,7 +828,12 @@ constexpr int kMostN1 = 8;  // most values of n1 whose pairs are followed for on
 // pairs of those n1; a block where some range is long has all its directions tried.
 int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all) {
     if (all.hi - all.lo + 1 > kByPerpendicularsWidth) return -1;
-    const int64_t budget = 2 * (w2s.hi - w2s.lo + 1) * (w3s.hi - w3s.lo + 1);
+    // What trying every direction costs, counted in pairs followed (measured: trying one costs
+    // about as much as following eight pairs). A few directions are tried sooner than the
+    // blocks below are weighed.
+    const int64_t directionsToTry = (w2s.hi - w2s.lo + 1) * (w3s.hi - w3s.lo + 1);
+    if (directionsToTry < kFewDirections) return -1;
+    const int64_t budget = kDirectionCost * directionsToTry;
     Range w2Parts[3], w3Parts[3], nParts[3];
     const int w2Count = signParts(w2s, w2Parts), w3Count = signParts(w3s, w3Parts), nCount = signParts(box, nParts);
     int64_t n1Values[kMostN1];  // the n1 whose pairs are followed
@@ -844,10 +862,9 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all)
             if (!shortRanges) {
                 wholeBlocks[wholeCount][0] = w2Part;
                 wholeBlocks[wholeCount++][1] = w3Part;
-                // Trying a direction costs more than following a pair; and where most
-                // directions must be tried anyway, gathering them gains nothing.
-                cost += 2 * area;
-                if (4 * cost > budget) return -1;
+                // Where most directions must be tried anyway, gathering them gains nothing.
+                cost += kDirectionCost * area;
+                if (2 * cost > budget) return -1;
                 continue;
             }
             for (int k = 0; k < blockCount; ++k) {
@@ -862,7 +879,7 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all)
         if (!pairsOf(n1Values[k], all, size)) return -1;
         cost += size;
     }
-    if (2 * cost > budget) return -1;
+    if (cost > budget) return -1;
 
     int64_t gathered = 0;
     auto add = [&](int64_t w2, int64_t w3) {
