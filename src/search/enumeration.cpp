@@ -78,14 +78,24 @@ struct Range {
     int64_t hi;  // largest member
 };
 
-int64_t floorDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
+// Quotients rounded down and up. Where the operands fit 32 bits, the gathering of directions
+// below divides in 32 bits, which is several times quicker.
+template <typename Whole>
+Whole floorDiv(Whole a, Whole b) {
+    const Whole q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-int64_t ceilDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
+template <typename Whole>
+Whole ceilDiv(Whole a, Whole b) {
+    const Whole q = a / b;
     return (a % b != 0 && ((a < 0) == (b < 0))) ? q + 1 : q;
+}
+
+// The first value from `lo` on that is `residue` modulo `step` (0 <= residue < step).
+template <typename Whole>
+Whole firstInClass(Whole lo, Whole residue, Whole step) {
+    return lo + ((residue - lo) % step + step) % step;
 }
 
 // The m of `ms` for which s*m lies within [x, y]. |s| and every |m| are at most 2^31, so s*m
@@ -262,7 +272,7 @@ template <typename Visit>
 bool forEachPerpendicular(int64_t w1, int64_t w2, int64_t w3, Range n1s, Range n2s, Range n3s, Visit&& visit) {
     if (n1s.lo > n1s.hi || n3s.lo > n3s.hi) return true;
     // w2*n2 + w3*n3 = -w1*n1 lies within `sums`.
-    const Range sums = w1 > 0 ? Range{-w1 * n1s.hi, -w1 * n1s.lo} : Range{-w1 * n1s.lo, -w1 * n1s.hi};
+    const Range sums = productsOf({-w1, -w1}, n1s);
     const int64_t lowest3 = std::min(w3 * n3s.lo, w3 * n3s.hi), highest3 = std::max(w3 * n3s.lo, w3 * n3s.hi);
     n2s = solveMultiple(w2, Wide{sums.lo} - highest3, Wide{sums.hi} - lowest3, n2s);
     if (n2s.lo > n2s.hi) return true;
@@ -274,7 +284,7 @@ bool forEachPerpendicular(int64_t w1, int64_t w2, int64_t w3, Range n1s, Range n
     // residue of n3 modulo step moves by the same amount, so no division is needed for it.
     const int64_t n2Step = divisor / greatestCommonDivisor(divisor, w2);
     const int64_t residueStep = ((-(w2 * n2Step / divisor)) % step + step) % step * inverse % step;
-    int64_t n2 = n2s.lo + ((-n2s.lo) % n2Step + n2Step) % n2Step;  // the first multiple of n2Step
+    int64_t n2 = firstInClass<int64_t>(n2s.lo, 0, n2Step);
     // (n2 / divisor * -w2) * inverse, reduced, stays below 2^62.
     int64_t residue = (((-w2 * n2) / divisor) % step + step) % step * inverse % step;
     for (; n2 <= n2s.hi; n2 += n2Step, residue = (residue + residueStep) % step) {
@@ -282,7 +292,7 @@ bool forEachPerpendicular(int64_t w1, int64_t w2, int64_t w3, Range n1s, Range n
         const int64_t rest = -w2 * n2;  // what w3*n3 must come to, modulo w1
         const Range n3Span = solveMultiple(w3, Wide{sums.lo} + rest, Wide{sums.hi} + rest, n3s);
         if (n3Span.lo > n3Span.hi) continue;
-        int64_t n3 = n3Span.lo + ((residue - n3Span.lo) % step + step) % step;
+        int64_t n3 = firstInClass(n3Span.lo, residue, step);
         // Along the progression n1 changes by the same whole amount at every step.
         int64_t n1 = -(w2 * n2 + w3 * n3) / w1;
         const int64_t n1Step = w1 > 0 ? -(w3 / divisor) : w3 / divisor;
@@ -927,13 +937,11 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all)
                 continue;
             const int step = list[i][2], divisor = (n3 < 0 ? -n3 : n3) / step;
             if (target % divisor != 0) continue;
-            auto floorBy = [](int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
-            auto ceilBy = [](int a, int b) { return a / b + ((a % b != 0) && ((a < 0) == (b < 0))); };
-            const int first = std::max(w2lo, n2 > 0 ? ceilBy(low, n2) : ceilBy(high, n2));
-            const int last = std::min(w2hi, n2 > 0 ? floorBy(high, n2) : floorBy(low, n2));
+            const int first = std::max(w2lo, n2 > 0 ? ceilDiv(low, n2) : ceilDiv(high, n2));
+            const int last = std::min(w2hi, n2 > 0 ? floorDiv(high, n2) : floorDiv(low, n2));
             if (first > last) continue;
             const int residue = static_cast<int>(static_cast<int64_t>(((target / divisor) % step + step) % step) * list[i][3] % step);
-            for (int w2 = first + ((residue - first) % step + step) % step; w2 <= last; w2 += step) {
+            for (int w2 = firstInClass(first, residue, step); w2 <= last; w2 += step) {
                 const int w3 = (target - w2 * n2) / n3;
                 // Lines through 0 (n1 = 0) all hold w2 = w3 = 0, which can never serve.
                 if (w2 != w3 && !add(w2, w3)) return -1;
@@ -1026,7 +1034,7 @@ int64_t intervalSearch(Bounds b, ExerciseSink sink) {
                     // w2*n2 + w3*n3 = -w1*n1 with n1 within the bounds, and w2, w3, n2, n3 all
                     // differ from A and w1: that bounds w2, and once w2 is known, w3.
                     const int64_t w1 = v[3];
-                    sums = w1 > 0 ? Range{-w1 * all.hi, -w1 * all.lo} : Range{-w1 * all.lo, -w1 * all.hi};
+                    sums = productsOf({-w1, -w1}, all);
                     const Range free1 = trimmed(all, v, 4);
                     if (free1.lo > free1.hi) continue;
                     const Range products3 = productsOf(free1, free1);
