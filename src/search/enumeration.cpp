@@ -37,7 +37,7 @@ __extension__ using Wide = __int128;  // sums of two products of 32-bit values, 
 // it holds is dropped and worked out again when next needed. The tests build the search a
 // second time with tiny sizes, so that every cache runs full and lists are too long to keep.
 
-#ifndef LOTFUSS_TINY_CACHES
+#if !defined(LOTFUSS_TINY_CACHES) && !defined(LOTFUSS_SMALL_CACHES)
 constexpr uint32_t kTablePerpCapacity = 1 << 21;   // perpendiculars of the table search's rows
 constexpr uint32_t kWideSlots = 1 << 18;           // directions the interval search keeps at once
 constexpr uint32_t kWidePerpCapacity = 1 << 20;    // perpendiculars kept, of all those directions
@@ -45,6 +45,16 @@ constexpr uint32_t kLongestList = 1 << 16;         // longest list kept; longer 
 constexpr int kLengthSlots = 16;                   // n1 whose pairs of whole length are kept at once
 constexpr uint32_t kLengthPairCapacity = 1 << 20;  // such pairs kept, of all those n1
 constexpr uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
+#elif defined(LOTFUSS_SMALL_CACHES)
+// About a fifth of the room, for builds that must stay small (the web page asks for at most
+// 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
+constexpr uint32_t kTablePerpCapacity = 1 << 18;
+constexpr uint32_t kWideSlots = 1 << 16;
+constexpr uint32_t kWidePerpCapacity = 1 << 18;
+constexpr uint32_t kLongestList = 1 << 14;
+constexpr int kLengthSlots = 16;
+constexpr uint32_t kLengthPairCapacity = 1 << 18;
+constexpr uint32_t kDirectionCapacity = 1 << 16;
 #else
 constexpr uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
 constexpr uint32_t kWideSlots = 16;
