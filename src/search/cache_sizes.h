@@ -1,0 +1,36 @@
+// The sizes of everything the search keeps. All of it lies in static storage (the program takes
+// nothing from the heap); when a cache is full, what it holds is dropped and worked out again
+// when next needed, so a size changes how fast the search is, never what it finds. Builds that
+// must stay small choose smaller sizes, and the tests build the search a second time with tiny
+// ones, so that every cache runs full and lists are too long to keep.
+#pragma once
+
+#include <cstdint>
+
+#if !defined(LOTFUSS_TINY_CACHES) && !defined(LOTFUSS_SMALL_CACHES)
+constexpr std::uint32_t kTablePerpCapacity = 1 << 21;   // perpendiculars of the table search's rows
+constexpr std::uint32_t kWideSlots = 1 << 18;           // directions the interval search keeps at once
+constexpr std::uint32_t kWidePerpCapacity = 1 << 20;    // perpendiculars kept, of all those directions
+constexpr std::uint32_t kLongestList = 1 << 16;         // longest list kept; longer ones are searched anew
+constexpr int kLengthSlots = 16;                   // n1 whose pairs of whole length are kept at once
+constexpr std::uint32_t kLengthPairCapacity = 1 << 20;  // such pairs kept, of all those n1
+constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
+#elif defined(LOTFUSS_SMALL_CACHES)
+// About a fifth of the room, for builds that must stay small (the web page asks for at most
+// 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
+constexpr std::uint32_t kTablePerpCapacity = 1 << 18;
+constexpr std::uint32_t kWideSlots = 1 << 16;
+constexpr std::uint32_t kWidePerpCapacity = 1 << 18;
+constexpr std::uint32_t kLongestList = 1 << 14;
+constexpr int kLengthSlots = 16;
+constexpr std::uint32_t kLengthPairCapacity = 1 << 18;
+constexpr std::uint32_t kDirectionCapacity = 1 << 16;
+#else
+constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
+constexpr std::uint32_t kWideSlots = 16;
+constexpr std::uint32_t kWidePerpCapacity = 64;
+constexpr std::uint32_t kLongestList = 8;
+constexpr int kLengthSlots = 2;
+constexpr std::uint32_t kLengthPairCapacity = 512;
+constexpr std::uint32_t kDirectionCapacity = 64;
+#endif

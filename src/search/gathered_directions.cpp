@@ -1,0 +1,220 @@
+// Directions found from their perpendiculars.
+//
+// At lopsided bounds such as -1..100 most pairs (w2, w3) are tried in vain: once A takes -1 and
+// 0, every other value is positive, so w2*n2 + w3*n3 > 0 forces n1 = -1, and the few n with
+// n1 = -1 and a whole length each allow a few (w2, w3) on the line w2*n2 + w3*n3 = w1. Where the
+// signs leave n1 only a few values, the pairs (w2, w3) are therefore found from the n instead:
+// for each n1, the (n2, n3) that give n a whole length are listed once per search, and the
+// (w2, w3) on their lines are gathered, sorted and tried in order. Every direction that has a
+// perpendicular is among them; the rest of the search is unchanged.
+#include "gathered_directions.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "cache_sizes.h"
+#include "perpendiculars.h"
+
+using std::int64_t;
+using std::uint32_t;
+using std::uint64_t;
+
+namespace {
+
+// The pairs (n2, n3), n2 != n3, within the bounds for which n1^2 + n2^2 + n3^2 is a square, for
+// a few n1, listed by ascending (n2, n3).
+struct WholeLengths {
+    uint32_t epoch = 0;                         // the search they were listed for
+    uint32_t epochOf[kLengthSlots];             // the search each slot was listed for
+    int64_t n1Of[kLengthSlots];                 // the n1 of each slot
+    uint32_t start[kLengthSlots];               // its first pair in `pairs`
+    uint32_t size[kLengthSlots];                // how many pairs it has
+    uint32_t nextSlot = 0;                      // the slot to list into next, in turn
+    uint32_t used = 0;                          // pairs taken
+    // (n2, n3) of every slot, one slot after the other, with the step |n3| / gcd(n2, n3) of the
+    // w2 on its line and the inverse of n2 / gcd(n2, n3) modulo that step.
+    std::int32_t pairs[kLengthPairCapacity][4];
+};
+
+WholeLengths lengths;
+
+// The directions gathered for one (A, w1): (w2 - lower) * 2^32 + (w3 - lower), so that their
+// order is that of (w2, w3).
+uint64_t directions[kDirectionCapacity];
+
+// Lists the pairs of n1 into `lengths.pairs` from `start` on; false if they run past its end.
+bool listPairs(int64_t n1, Range all, uint32_t start, uint32_t& end) {
+    end = start;
+    for (int64_t n2 = all.lo; n2 <= all.hi; ++n2)
+        for (int64_t n3 = all.lo; n3 <= all.hi; ++n3) {
+            // With n1 = 0 a 0 in n2 or n3 would force the matching component of w to 0 too,
+            // which then repeats it: such pairs never serve and are left out.
+            if (n1 == 0 && (n2 == 0 || n3 == 0)) continue;
+            if (n2 == n3 || rootIfSquare(squaredLength(n1, n2, n3)) < 0) continue;
+            if (end == kLengthPairCapacity) return false;
+            const int64_t divisor = n3 == 0 ? n2 : greatestCommonDivisor(n2, n3);
+            const int64_t step = n3 == 0 ? 1 : (n3 < 0 ? -n3 : n3) / divisor;
+            std::int32_t* pair = lengths.pairs[end++];
+            pair[0] = static_cast<std::int32_t>(n2);
+            pair[1] = static_cast<std::int32_t>(n3);
+            pair[2] = static_cast<std::int32_t>(step);
+            pair[3] = static_cast<std::int32_t>(inverseModulo(n3 == 0 ? 0 : n2 / divisor, step));
+        }
+    return true;
+}
+
+// The pairs of n1 for the bounds `all` (at most kByPerpendicularsWidth wide); null if they do
+// not fit even into empty storage.
+const std::int32_t (*pairsOf(int64_t n1, Range all, uint32_t& size))[4] {
+    for (int i = 0; i < kLengthSlots; ++i)
+        if (lengths.epochOf[i] == lengths.epoch && lengths.n1Of[i] == n1) {
+            size = lengths.size[i];
+            return size == kTooLong ? nullptr : lengths.pairs + lengths.start[i];
+        }
+    const uint32_t slot = lengths.nextSlot;
+    lengths.nextSlot = (slot + 1) % kLengthSlots;
+    uint32_t end;
+    if (!listPairs(n1, all, lengths.used, end)) {
+        // Full: the pairs of every n1 go, and these are listed again into the empty storage.
+        std::fill(std::begin(lengths.epochOf), std::end(lengths.epochOf), 0u);
+        lengths.used = 0;
+        if (!listPairs(n1, all, 0, end)) end = kTooLong;
+    }
+    lengths.epochOf[slot] = lengths.epoch;
+    lengths.n1Of[slot] = n1;
+    lengths.start[slot] = lengths.used;
+    size = lengths.size[slot] = end == kTooLong ? kTooLong : end - lengths.used;
+    if (end == kTooLong) return nullptr;
+    lengths.used = end;
+    return lengths.pairs + lengths.start[slot];
+}
+
+constexpr int kMostN1 = 8;              // most values of n1 whose pairs are followed for one (A, w1)
+constexpr int64_t kFewDirections = 16;  // directions that are always tried one by one
+constexpr int64_t kDirectionCost = 8;   // trying a direction costs about this many pairs
+
+}  // namespace
+
+void forgetWholeLengths() { ++lengths.epoch; }
+
+// The pairs (w2, w3) are split by the signs of w2 and w3 into up to nine blocks, and n2, n3 by
+// theirs. In one block and for one choice of signs of n2 and n3, w2*n2 + w3*n3 = -w1*n1 bounds
+// n1 to a range; where every such range is short, the block's directions are found from the
+// pairs of those n1; a block where some range is long has all its directions tried.
+int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all, const uint64_t*& found) {
+    found = directions;
+    if (all.hi - all.lo + 1 > kByPerpendicularsWidth) return -1;
+    // What trying every direction costs, counted in pairs followed (measured: trying one costs
+    // about as much as following eight pairs). A few directions are tried sooner than the
+    // blocks below are weighed.
+    const int64_t directionsToTry = (w2s.hi - w2s.lo + 1) * (w3s.hi - w3s.lo + 1);
+    if (directionsToTry < kFewDirections) return -1;
+    const int64_t budget = kDirectionCost * directionsToTry;
+    Range w2Parts[3], w3Parts[3], nParts[3];
+    const int w2Count = signParts(w2s, w2Parts), w3Count = signParts(w3s, w3Parts), nCount = signParts(box, nParts);
+    int64_t n1Values[kMostN1];  // the n1 whose pairs are followed
+    int n1Count = 0;
+    Range wholeBlocks[9][2];  // blocks whose directions are all tried: their w2 and w3
+    int wholeCount = 0;
+    int64_t cost = 0;
+    for (int i = 0; i < w2Count; ++i)
+        for (int j = 0; j < w3Count; ++j) {
+            const Range& w2Part = w2Parts[i];
+            const Range& w3Part = w3Parts[j];
+            const int64_t area = (w2Part.hi - w2Part.lo + 1) * (w3Part.hi - w3Part.lo + 1);
+            int64_t blockN1[kMostN1];
+            int blockCount = 0;
+            bool shortRanges = true;
+            for (int p = 0; p < nCount && shortRanges; ++p)
+                for (int q = 0; q < nCount && shortRanges; ++q) {
+                    const Range two = productsOf(w2Part, nParts[p]), three = productsOf(w3Part, nParts[q]);
+                    const Range n1s = solveMultiple(-w1, Wide{two.lo} + three.lo, Wide{two.hi} + three.hi, all);
+                    for (int64_t n1 = n1s.lo; n1 <= n1s.hi && shortRanges; ++n1) {
+                        if (std::find(blockN1, blockN1 + blockCount, n1) != blockN1 + blockCount) continue;
+                        if (blockCount == kMostN1) shortRanges = false;
+                        else blockN1[blockCount++] = n1;
+                    }
+                }
+            if (!shortRanges) {
+                wholeBlocks[wholeCount][0] = w2Part;
+                wholeBlocks[wholeCount++][1] = w3Part;
+                // Where most directions must be tried anyway, gathering them gains nothing.
+                cost += kDirectionCost * area;
+                if (2 * cost > budget) return -1;
+                continue;
+            }
+            for (int k = 0; k < blockCount; ++k) {
+                if (std::find(n1Values, n1Values + n1Count, blockN1[k]) != n1Values + n1Count) continue;
+                if (n1Count == kMostN1) return -1;
+                n1Values[n1Count++] = blockN1[k];
+            }
+        }
+    // Following the pairs of every n1 once serves all blocks that need it.
+    for (int k = 0; k < n1Count; ++k) {
+        uint32_t size;
+        if (!pairsOf(n1Values[k], all, size)) return -1;
+        cost += size;
+    }
+    if (cost > budget) return -1;
+
+    int64_t gathered = 0;
+    auto add = [&](int64_t w2, int64_t w3) {
+        if (gathered == kDirectionCapacity) return false;
+        directions[gathered++] = (static_cast<uint64_t>(w2 - all.lo) << 32) | static_cast<uint64_t>(w3 - all.lo);
+        return true;
+    };
+    for (int k = 0; k < wholeCount; ++k)
+        for (int64_t w2 = wholeBlocks[k][0].lo; w2 <= wholeBlocks[k][0].hi; ++w2)
+            for (int64_t w3 = wholeBlocks[k][1].lo; w3 <= wholeBlocks[k][1].hi; ++w3)
+                if (!add(w2, w3)) return -1;
+
+    // Within these bounds every value is below 2^12 in size and every product below 2^24, so
+    // 32-bit arithmetic does, whose divisions are several times quicker.
+    const int w2lo = static_cast<int>(w2s.lo), w2hi = static_cast<int>(w2s.hi);
+    const int w3lo = static_cast<int>(w3s.lo), w3hi = static_cast<int>(w3s.hi);
+    const int boxLo = static_cast<int>(box.lo), boxHi = static_cast<int>(box.hi);
+    for (int k = 0; k < n1Count; ++k) {
+        const int target = static_cast<int>(-w1 * n1Values[k]);  // w2*n2 + w3*n3 must come to this
+        uint32_t size;
+        // Listed above already, unless listing others pushed them out: then listed again.
+        const std::int32_t(*list)[4] = pairsOf(n1Values[k], all, size);
+        for (uint32_t i = 0; i < size; ++i) {
+            const int n2 = list[i][0], n3 = list[i][1];
+            if (n2 < boxLo || n2 > boxHi || n3 < boxLo || n3 > boxHi) continue;
+            if (n2 == 0 || n3 == 0) {
+                // One of w2, w3 is fixed and the other free. A fixed 0 would equal the 0 in n,
+                // as would a fixed value equal to the other component of n.
+                const int other = n2 == 0 ? n3 : n2;
+                const int fixed = target / other;
+                if (target % other != 0 || fixed == 0 || fixed == other) continue;
+                if (n2 == 0 ? (fixed < w3lo || fixed > w3hi) : (fixed < w2lo || fixed > w2hi)) continue;
+                for (int w = n2 == 0 ? w2lo : w3lo; w <= (n2 == 0 ? w2hi : w3hi); ++w)
+                    if (!(n2 == 0 ? add(w, fixed) : add(fixed, w))) return -1;
+                continue;
+            }
+            // The w2 whose w3 = (target - w2*n2) / n3 lies within w3s, then those for which it
+            // is whole: a progression with step |n3| / gcd(n2, n3).
+            const int low = target - std::max(n3 * w3lo, n3 * w3hi), high = target - std::min(n3 * w3lo, n3 * w3hi);
+            // Most pairs fail already here, without a division.
+            if (std::max(n2 * w2lo, n2 * w2hi) < low || std::min(n2 * w2lo, n2 * w2hi) > high) continue;
+            // A line through 0 (n1 = 0) meets the other directions only where w2 and w3 have
+            // the signs of n3 and -n2, or the opposite ones.
+            if (target == 0 && (n2 > 0) == (n3 > 0) && ((w2lo >= 0 && w3lo >= 0) || (w2hi <= 0 && w3hi <= 0)))
+                continue;
+            const int step = list[i][2], divisor = (n3 < 0 ? -n3 : n3) / step;
+            if (target % divisor != 0) continue;
+            const int first = std::max(w2lo, n2 > 0 ? ceilDiv(low, n2) : ceilDiv(high, n2));
+            const int last = std::min(w2hi, n2 > 0 ? floorDiv(high, n2) : floorDiv(low, n2));
+            if (first > last) continue;
+            const int residue = static_cast<int>(static_cast<int64_t>(((target / divisor) % step + step) % step) * list[i][3] % step);
+            for (int w2 = firstInClass(first, residue, step); w2 <= last; w2 += step) {
+                const int w3 = (target - w2 * n2) / n3;
+                // Lines through 0 (n1 = 0) all hold w2 = w3 = 0, which can never serve.
+                if (w2 != w3 && !add(w2, w3)) return -1;
+            }
+        }
+    }
+    std::sort(directions, directions + gathered);
+    return std::unique(directions, directions + gathered) - directions;
+}
+

@@ -1,0 +1,253 @@
+// The interval search, for bounds of any width.
+//
+// Every condition on one variable, given the outer ones, is a range: the t that keep F inside,
+// the w2 and w3 for which some such t is left, the k that keep R inside for one n. The
+// perpendiculars of a direction w are listed once and kept in a cache of fixed size
+// (perpendiculars.cpp); a direction whose list is too long for it is searched for its
+// perpendiculars again for every (t, k), which is slow but exact. At lopsided bounds the
+// directions worth trying come from their perpendiculars (gathered_directions.cpp).
+#include "interval_search.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "cache_sizes.h"
+#include "gathered_directions.h"
+#include "perpendiculars.h"
+
+using std::int64_t;
+using std::uint32_t;
+using std::uint64_t;
+
+namespace {
+
+using Mask = uint64_t;
+
+// Scratch for handing on the exercises of one (A, w, t) in order of k.
+struct Sweep {
+    uint32_t which[kLongestList];  // list entries that can give an exercise
+    int64_t lo[kLongestList];      // the smallest k of each, by place in `which`
+    int64_t hi[kLongestList];      // the largest k of each
+    uint32_t byLo[kLongestList];   // places in `which` ordered by lo
+    uint32_t byHi[kLongestList];   // places in `which` ordered by hi
+    Mask active[(kLongestList + 63) / 64];  // the places whose range of k holds the current k
+};
+
+Sweep sweep;
+
+// The state of the interval search, shared by the steps below.
+struct Walk {
+    Range all;              // the bounds
+    ExerciseSink sink;      // receives each exercise; null only counts
+    int64_t count;          // exercises so far
+    Candidate c;            // the current candidate
+    int64_t used[8];        // A1, A2, A3, w1, w2, w3, t and 0: values k may not take
+};
+
+bool kIsUsed(const Walk& walk, int64_t k) {
+    for (int64_t v : walk.used)
+        if (v == k) return true;
+    return false;
+}
+
+// Hands on one exercise: the current A, w, t and F with k and n.
+void emit(Walk& walk, int64_t k, int64_t n1, int64_t n2, int64_t n3, int64_t root) {
+    ++walk.count;
+    if (!walk.sink) return;
+    Candidate& c = walk.c;
+    c.k = static_cast<double>(k);
+    // A quotient of 0 keeps the sign of w1, as in doubles: (x - x) / w1 is -0 for w1 < 0.
+    c.n1 = n1 == 0 && c.w1 < 0 ? -0.0 : static_cast<double>(n1);
+    c.n2 = static_cast<double>(n2);
+    c.n3 = static_cast<double>(n3);
+    c.R1 = static_cast<double>(static_cast<int64_t>(c.F1) + k * n1);
+    c.R2 = static_cast<double>(static_cast<int64_t>(c.F2) + k * n2);
+    c.R3 = static_cast<double>(static_cast<int64_t>(c.F3) + k * n3);
+    c.d = static_cast<double>((k < 0 ? -k : k) * root);
+    walk.sink(c);
+}
+
+// The exercises of the current (A, w, t) with foot F, from the kept list of w, in order of k
+// and then of the list: each entry allows one range of k, and k sweeps over those ranges.
+void emitFromList(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t size) {
+    const int64_t A1 = walk.used[0], A2 = walk.used[1], A3 = walk.used[2], t = walk.used[6];
+    uint32_t places = 0;
+    for (uint32_t i = 0; i < size; ++i) {
+        const WidePerp& p = list[i];
+        if (p.n2 == A1 || p.n2 == A2 || p.n2 == A3 || p.n2 == t) continue;
+        if (p.n3 == A1 || p.n3 == A2 || p.n3 == A3 || p.n3 == t) continue;
+        Range ks = multiplesWithin(F[0], p.n1, walk.all, walk.all);
+        ks = multiplesWithin(F[1], p.n2, walk.all, ks);
+        ks = multiplesWithin(F[2], p.n3, walk.all, ks);
+        if (ks.lo > ks.hi) continue;
+        sweep.which[places] = i;
+        sweep.lo[places] = ks.lo;
+        sweep.hi[places] = ks.hi;
+        ++places;
+    }
+    if (!places) return;
+    for (uint32_t j = 0; j < places; ++j) sweep.byLo[j] = sweep.byHi[j] = j;
+    std::sort(sweep.byLo, sweep.byLo + places, [](uint32_t a, uint32_t b) { return sweep.lo[a] < sweep.lo[b]; });
+    std::sort(sweep.byHi, sweep.byHi + places, [](uint32_t a, uint32_t b) { return sweep.hi[a] < sweep.hi[b]; });
+    const uint32_t words = (places + 63) / 64;
+    std::fill(sweep.active, sweep.active + words, Mask{0});
+
+    // Every range holds k = 0 (R = F lies within the bounds), so together they cover one
+    // stretch of k without a gap, which the sweep walks from its lowest k to its highest.
+    uint32_t opened = 0, closed = 0;  // places whose range has begun, has ended
+    int64_t k = sweep.lo[sweep.byLo[0]];
+    while (closed < places) {
+        while (opened < places && sweep.lo[sweep.byLo[opened]] <= k) {
+            const uint32_t j = sweep.byLo[opened++];
+            sweep.active[j / 64] |= Mask{1} << (j % 64);
+        }
+        if (!kIsUsed(walk, k))
+            for (uint32_t word = 0; word < words; ++word)
+                for (Mask bits = sweep.active[word]; bits; bits &= bits - 1) {
+                    const WidePerp& p = list[sweep.which[word * 64 + std::countr_zero(bits)]];
+                    if (p.n2 != k && p.n3 != k) emit(walk, k, p.n1, p.n2, p.n3, p.root);
+                }
+        while (closed < places && sweep.hi[sweep.byHi[closed]] <= k) {
+            const uint32_t j = sweep.byHi[closed++];
+            sweep.active[j / 64] &= ~(Mask{1} << (j % 64));
+        }
+        ++k;
+    }
+}
+
+// The exercises of the current (A, w, t) with foot F for a direction w whose list is too long
+// to keep: for every k in turn, its perpendiculars with R inside the bounds are searched anew.
+void emitSearchingAnew(Walk& walk, const int64_t F[3]) {
+    const int64_t A1 = walk.used[0], A2 = walk.used[1], A3 = walk.used[2], t = walk.used[6];
+    const int64_t w1 = walk.used[3], w2 = walk.used[4], w3 = walk.used[5];
+    for (int64_t k = walk.all.lo; k <= walk.all.hi; ++k) {
+        if (kIsUsed(walk, k)) continue;
+        const Range n1s = multiplesWithin(F[0], k, walk.all, walk.all);
+        const Range n2s = multiplesWithin(F[1], k, walk.all, walk.all);
+        const Range n3s = multiplesWithin(F[2], k, walk.all, walk.all);
+        if (n2s.lo > n2s.hi) continue;
+        forEachPerpendicular(w1, w2, w3, n1s, n2s, n3s, [&](const Perpendicular& n) {
+            for (int64_t v : {A1, A2, A3, t, k})
+                if (n.n2 == v || n.n3 == v) return true;
+            emit(walk, k, n.n1, n.n2, n.n3, n.root);
+            return true;
+        });
+    }
+}
+
+}  // namespace
+
+int64_t intervalSearch(Bounds b, ExerciseSink sink) {
+    forgetPerpendiculars();
+    forgetWholeLengths();
+    Walk walk{{b.lower, b.upper}, sink, 0, Candidate{}, {}};
+    const Range all = walk.all;
+    int64_t* v = walk.used;  // A1, A2, A3, w1, w2, w3, t: the loop variables
+    Candidate& c = walk.c;
+    // True if the value at v[i] repeats one before it.
+    auto repeats = [v](int i) {
+        for (int j = 0; j < i; ++j)
+            if (v[j] == v[i]) return true;
+        return false;
+    };
+    v[7] = 0;  // k may not be 0 either
+    // The t of a range that are taken by A, w or 0 are cut from its ends, so that the
+    // directions worth trying, which follow from the t nearest to 0, are no more than needed.
+    auto cutT = [v](Range ts, int level) {
+        const int64_t taken[7] = {0, v[0], v[1], v[2], v[3], v[4], v[5]};
+        return trimmed(ts, taken, level + 1);
+    };
+
+    Range t1{}, t2{};  // the t that keep F inside once w1, once w1 and w2 are set
+    Range sums{};      // what w2*n2 + w3*n3 = -w1*n1 can come to with n1 within the bounds
+    Range w3s{};       // the w3 worth trying once w2 is set
+
+    // Sets w3, given A, w1 and w2, and hands on its exercises.
+    auto tryW3 = [&](int64_t w3) {
+        v[5] = w3;
+        if (repeats(5)) return;
+        const Range t3 = cutT(multiplesWithin(v[2], v[5], all, t2), 6);
+        if (t3.lo > t3.hi) return;
+        // n2 and n3 must differ from A and w, so the list is made for the bounds without the
+        // values at their ends that A and w take: at lopsided bounds that shrinks it a great deal.
+        const Range box = trimmed(all, v, 6);
+        uint32_t size;
+        const WidePerp* list = perpendicularsOf(v[3], v[4], v[5], box, all, size);
+        if (size == 0) return;
+        c.w3 = static_cast<double>(v[5]);
+        for (v[6] = t3.lo; v[6] <= t3.hi; ++v[6]) {
+            if (v[6] == 0 || repeats(6)) continue;
+            const int64_t F[3] = {v[0] + v[6] * v[3], v[1] + v[6] * v[4], v[2] + v[6] * v[5]};
+            c.t = static_cast<double>(v[6]);
+            c.F1 = static_cast<double>(F[0]);
+            c.F2 = static_cast<double>(F[1]);
+            c.F3 = static_cast<double>(F[2]);
+            if (size == kTooLong) emitSearchingAnew(walk, F);
+            else emitFromList(walk, F, list, size);
+        }
+    };
+    // Sets w2, given A and w1, and the w3 worth trying with it; false if none are.
+    auto tryW2 = [&](int64_t w2) {
+        v[4] = w2;
+        if (repeats(4)) return false;
+        t2 = cutT(multiplesWithin(v[1], v[4], all, t1), 5);
+        if (t2.lo > t2.hi) return false;
+        const Range free2 = trimmed(all, v, 5);
+        if (free2.lo > free2.hi) return false;
+        c.w2 = static_cast<double>(v[4]);
+        const Range products2 = productsOf({v[4], v[4]}, free2);
+        w3s = directionsWithin(v[2], t2, all, free2);
+        w3s = factorsReaching(w3s, free2, Wide{sums.lo} - products2.hi, Wide{sums.hi} - products2.lo);
+        return w3s.lo <= w3s.hi;
+    };
+
+    for (v[0] = all.lo; v[0] <= all.hi; ++v[0]) {
+        c.A1 = static_cast<double>(v[0]);
+        for (v[1] = all.lo; v[1] <= all.hi; ++v[1]) {
+            if (repeats(1)) continue;
+            c.A2 = static_cast<double>(v[1]);
+            for (v[2] = all.lo; v[2] <= all.hi; ++v[2]) {
+                if (repeats(2)) continue;
+                c.A3 = static_cast<double>(v[2]);
+                for (v[3] = all.lo; v[3] <= all.hi; ++v[3]) {
+                    if (v[3] == 0 || repeats(3)) continue;
+                    t1 = cutT(multiplesWithin(v[0], v[3], all, all), 4);
+                    if (t1.lo > t1.hi) continue;
+                    c.w1 = static_cast<double>(v[3]);
+                    // w2*n2 + w3*n3 = -w1*n1 with n1 within the bounds, and w2, w3, n2, n3 all
+                    // differ from A and w1: that bounds w2, and once w2 is known, w3.
+                    const int64_t w1 = v[3];
+                    sums = productsOf({-w1, -w1}, all);
+                    const Range free1 = trimmed(all, v, 4);
+                    if (free1.lo > free1.hi) continue;
+                    const Range products3 = productsOf(free1, free1);
+                    Range w2s = directionsWithin(v[1], t1, all, free1);
+                    w2s = factorsReaching(w2s, free1, Wide{sums.lo} - products3.hi, Wide{sums.hi} - products3.lo);
+                    if (w2s.lo > w2s.hi) continue;
+
+                    // The n1 that the signs of w2, w3, n2 and n3 leave, and whether finding
+                    // (w2, w3) from the perpendiculars is the shorter way.
+                    const Range anyW3 = directionsWithin(v[2], t1, all, free1);
+                    if (anyW3.lo > anyW3.hi) continue;
+                    const uint64_t* directions;
+                    const int64_t gathered = gatherDirections(w1, w2s, anyW3, free1, all, directions);
+                    if (gathered < 0) {
+                        for (int64_t w2 = w2s.lo; w2 <= w2s.hi; ++w2)
+                            if (tryW2(w2))
+                                for (int64_t w3 = w3s.lo; w3 <= w3s.hi; ++w3) tryW3(w3);
+                        continue;
+                    }
+                    bool w2Serves = false;
+                    for (int64_t i = 0; i < gathered; ++i) {
+                        const int64_t w2 = all.lo + static_cast<int64_t>(directions[i] >> 32);
+                        const int64_t w3 = all.lo + static_cast<int64_t>(directions[i] & 0xFFFFFFFFu);
+                        if (i == 0 || w2 != v[4]) w2Serves = tryW2(w2);
+                        // tryW3 changes only v[5] and v[6]: v[4] still holds this w2.
+                        if (w2Serves && w3s.lo <= w3 && w3 <= w3s.hi) tryW3(w3);
+                    }
+                }
+            }
+        }
+    }
+    return walk.count;
+}

@@ -1,0 +1,43 @@
+// The number theory the search needs: greatest common divisors and inverses modulo m (to step
+// through the n3 that make n1 whole), perfect squares (a whole length of n), and sums of two
+// squares (which directions w can have a perpendicular of whole length at all).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// The greatest common divisor of a and b, never negative; gcd(0, 0) is 0.
+std::int64_t greatestCommonDivisor(std::int64_t a, std::int64_t b);
+
+// The inverse of a modulo m, in 0 .. m - 1, for a prime to m (m >= 1).
+std::int64_t inverseModulo(std::int64_t a, std::int64_t m);
+
+// False when no direction n perpendicular to a direction w with |w|^2 = s has a whole length,
+// which number_theory.cpp shows to be so exactly when s is no sum of two squares. Only small
+// primes are tried, so true means "maybe".
+bool maybeSumOfTwoSquares(std::uint64_t s);
+
+// x^2 + y^2 + z^2, for components within 32 bits (below 2^64).
+inline std::uint64_t squaredLength(std::int64_t x, std::int64_t y, std::int64_t z) {
+    auto square = [](std::int64_t v) { return static_cast<std::uint64_t>(v) * static_cast<std::uint64_t>(v); };
+    return square(x) + square(y) + square(z);
+}
+
+// The root of s if s is a perfect square, otherwise -1. Inline: the listing of perpendiculars
+// calls it for every candidate n.
+inline std::int64_t rootIfSquare(std::uint64_t s) {
+    // Squares fall into 12 of the 64 classes modulo 64: most other numbers leave at once. (More
+    // such filters were measured to cost more than the root they save.)
+    constexpr std::uint64_t squaresModulo64 = [] {
+        std::uint64_t classes = 0;
+        for (std::uint64_t x = 0; x < 64; ++x) classes |= std::uint64_t{1} << (x * x % 64);
+        return classes;
+    }();
+    if (!((squaresModulo64 >> (s & 63)) & 1)) return -1;
+    // The double's root is within one of the true one; s < 2^64, so (r + 1)^2 cannot wrap for
+    // the r that come from it.
+    auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(s)));
+    while (r * r > s) --r;
+    while ((r + 1) * (r + 1) <= s) ++r;
+    return r * r == s ? static_cast<std::int64_t>(r) : -1;
+}

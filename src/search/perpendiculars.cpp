@@ -1,0 +1,93 @@
+// The cache of the perpendiculars of the directions the interval search met lately.
+//
+// The interval search meets the same direction w again for every A that allows it, and listing
+// its perpendiculars costs far more than looking them up, so each list is kept, in static
+// storage of fixed size (cache_sizes.h). A list is found by its direction and by the box of n2
+// and n3 it was made for; n1's range is the bounds, the same for every list of one search.
+#include <cstring>
+
+#include "cache_sizes.h"
+#include "perpendiculars.h"
+
+using std::int64_t;
+using std::uint32_t;
+using std::uint64_t;
+
+namespace {
+
+// Where the list of one direction lies in the cache.
+struct WideSlot {
+    std::int32_t w1, w2, w3;  // the direction
+    std::int32_t lo, hi;      // the range of n2 and n3 the list was made for
+    uint32_t epoch;           // the cache's epoch when the list was made; any other: free slot
+    uint32_t start;           // its first entry in perps
+    uint32_t size;            // how many entries it has, or kTooLong
+};
+
+// A cache of the perpendiculars of the directions met lately. Everything in it is dropped at
+// once by starting a new epoch: for each new search, since the lists depend on the bounds, and
+// whenever the room for entries runs out.
+struct WideCache {
+    uint32_t epoch = 0;                  // slots of this epoch are valid
+    uint32_t used = 0;                   // entries of perps taken in this epoch
+    WideSlot slots[kWideSlots];          // open addressing, a few probes from the hashed place
+    WidePerp perps[kWidePerpCapacity];   // the lists, one after the other
+};
+
+WideCache cache;
+
+}  // namespace
+
+void forgetPerpendiculars() {
+    cache.used = 0;
+    // After 2^32 epochs old slots could look new again: they are cleared instead.
+    if (++cache.epoch == 0) {
+        std::memset(cache.slots, 0, sizeof cache.slots);
+        cache.epoch = 1;
+    }
+}
+
+const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, Range all, uint32_t& size) {
+    size = 0;
+    if (!maybeSumOfTwoSquares(squaredLength(w1, w2, w3))) return nullptr;
+    const uint64_t hash = (static_cast<uint64_t>(w1) * 0x9E3779B97F4A7C15u) ^
+                          (static_cast<uint64_t>(w2) * 0xC2B2AE3D27D4EB4Fu) ^ (static_cast<uint64_t>(w3) * 0x165667B19E3779F9u) ^
+                          (static_cast<uint64_t>(box.lo) * 0x27D4EB2F165667C5u) ^ (static_cast<uint64_t>(box.hi) * 0x94D049BB133111EBu);
+    const uint32_t home = static_cast<uint32_t>(hash >> 40) & (kWideSlots - 1);
+    WideSlot* slot = nullptr;
+    for (uint32_t probe = 0; probe < 8; ++probe) {
+        WideSlot& s = cache.slots[(home + probe) & (kWideSlots - 1)];
+        if (s.epoch != cache.epoch) {
+            slot = &s;
+            break;
+        }
+        if (s.w1 == w1 && s.w2 == w2 && s.w3 == w3 && s.lo == box.lo && s.hi == box.hi) {
+            size = s.size;
+            return cache.perps + s.start;
+        }
+    }
+    // Not kept: listed now, into a free slot or in place of the one at the hashed place.
+    if (!slot) slot = &cache.slots[home];
+    for (;;) {
+        const uint32_t start = cache.used;
+        uint32_t made = 0;
+        const bool whole = forEachPerpendicular(w1, w2, w3, all, box, box, [&](const Perpendicular& n) {
+            if (made == kLongestList || start + made == kWidePerpCapacity) return false;
+            cache.perps[start + made++] = WidePerp{static_cast<std::int32_t>(n.n1), static_cast<std::int32_t>(n.n2),
+                                                   static_cast<std::int32_t>(n.n3), static_cast<uint32_t>(n.root)};
+            return true;
+        });
+        if (!whole && made < kLongestList && start > 0) {
+            // The room ran out while other lists took it: they go, and this one is made again.
+            // Only the list of the current direction is in use at any time.
+            forgetPerpendiculars();
+            continue;
+        }
+        *slot = WideSlot{static_cast<std::int32_t>(w1), static_cast<std::int32_t>(w2), static_cast<std::int32_t>(w3),
+                         static_cast<std::int32_t>(box.lo), static_cast<std::int32_t>(box.hi), cache.epoch, start,
+                         whole ? made : kTooLong};
+        if (whole) cache.used += made;
+        size = slot->size;
+        return cache.perps + start;
+    }
+}

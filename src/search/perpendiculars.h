@@ -1,0 +1,88 @@
+// The perpendiculars of one direction w: every direction n with n . w = 0, whole components
+// within given ranges and a whole length. Both searches list them per direction, the table search
+// into its tables, the interval search into a cache of the directions met lately, which lives
+// in perpendiculars.cpp.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "number_theory.h"
+#include "ranges.h"
+
+// A direction n that suits the line's direction: n1 as n2 and n3 make it perpendicular to w,
+// and the length of n.
+struct Perpendicular {
+    std::int64_t n1, n2, n3;  // the direction n
+    std::int64_t root;        // its length, a whole number
+};
+
+// Visits in ascending (n2, n3) every direction n with n2, n3 and n1 in the given ranges, n
+// perpendicular to w, n2 != n3, neither of them a component of w, and a whole length. Stops
+// when `visit` returns false, and then returns false itself. w1 != 0.
+//
+// n1 = -(w2*n2 + w3*n3) / w1 must be whole, so for one n2 the n3 that serve form an arithmetic
+// progression with step |w1| / gcd(w1, w3); and n1 within its range bounds w2*n2 + w3*n3,
+// which narrows n2 first and then each progression of n3.
+template <typename Visit>
+bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Range n1s, Range n2s, Range n3s,
+                          Visit&& visit) {
+    if (n1s.lo > n1s.hi || n3s.lo > n3s.hi) return true;
+    // w2*n2 + w3*n3 = -w1*n1 lies within `sums`.
+    const Range sums = productsOf({-w1, -w1}, n1s);
+    const std::int64_t lowest3 = std::min(w3 * n3s.lo, w3 * n3s.hi), highest3 = std::max(w3 * n3s.lo, w3 * n3s.hi);
+    n2s = solveMultiple(w2, Wide{sums.lo} - highest3, Wide{sums.hi} - lowest3, n2s);
+    if (n2s.lo > n2s.hi) return true;
+
+    const std::int64_t divisor = greatestCommonDivisor(w1, w3);  // w3*n3 = -w2*n2 (mod w1) needs it to divide w2*n2
+    const std::int64_t step = (w1 < 0 ? -w1 : w1) / divisor;
+    const std::int64_t inverse = inverseModulo(w3 / divisor, step);
+    // Only every n2Step-th n2 makes divisor divide w2*n2; from one such n2 to the next the
+    // residue of n3 modulo step moves by the same amount, so no division is needed for it.
+    const std::int64_t n2Step = divisor / greatestCommonDivisor(divisor, w2);
+    const std::int64_t residueStep = ((-(w2 * n2Step / divisor)) % step + step) % step * inverse % step;
+    std::int64_t n2 = firstInClass<std::int64_t>(n2s.lo, 0, n2Step);
+    // (n2 / divisor * -w2) * inverse, reduced, stays below 2^62.
+    std::int64_t residue = (((-w2 * n2) / divisor) % step + step) % step * inverse % step;
+    for (; n2 <= n2s.hi; n2 += n2Step, residue = (residue + residueStep) % step) {
+        if (n2 == w1 || n2 == w2 || n2 == w3) continue;
+        const std::int64_t rest = -w2 * n2;  // what w3*n3 must come to, modulo w1
+        const Range n3Span = solveMultiple(w3, Wide{sums.lo} + rest, Wide{sums.hi} + rest, n3s);
+        if (n3Span.lo > n3Span.hi) continue;
+        std::int64_t n3 = firstInClass(n3Span.lo, residue, step);
+        // Along the progression n1 changes by the same whole amount at every step.
+        std::int64_t n1 = -(w2 * n2 + w3 * n3) / w1;
+        const std::int64_t n1Step = w1 > 0 ? -(w3 / divisor) : w3 / divisor;
+        for (; n3 <= n3Span.hi; n3 += step, n1 += n1Step) {
+            if (n3 == n2 || n3 == w1 || n3 == w2 || n3 == w3) continue;
+            const std::int64_t root = rootIfSquare(squaredLength(n1, n2, n3));
+            if (root < 0) continue;
+            if (!visit(Perpendicular{n1, n2, n3, root})) return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cache of the interval search
+// ---------------------------------------------------------------------------------------------
+
+// A perpendicular as the cache keeps it.
+struct WidePerp {
+    std::int32_t n1, n2, n3;  // the direction n
+    std::uint32_t root;       // its length, below 2^32 for 32-bit components
+};
+
+constexpr std::uint32_t kTooLong = 0xFFFFFFFF;  // the size of a list too long to keep
+
+// The list of the direction w (components within the bounds `all`, w1 != 0, pairwise
+// different) for n2 and n3 within `box` and n1 within `all`, as forEachPerpendicular visits
+// them; sets `size` to its length, or to kTooLong if it is too long to keep (the caller then
+// lists the perpendiculars itself as it needs them). The list stays valid until the next call.
+// Lists are kept from one call to the next for the same `all` only: a search for other bounds
+// forgets them first.
+const WidePerp* perpendicularsOf(std::int64_t w1, std::int64_t w2, std::int64_t w3, Range box, Range all,
+                                 std::uint32_t& size);
+
+// Drops every kept list; a search calls it before it starts, since the lists depend on the bounds.
+void forgetPerpendiculars();
