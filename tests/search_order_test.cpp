@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, TablesAgainstIntervals,
                          boundsName);
 
 TEST(TablesAgainstIntervals, SameCountsWhereTheSearchEnds) {
-    for (Bounds b : {Bounds{-6, 6}, Bounds{-7, 5}, Bounds{-2, 12}})
+    for (Bounds b : {Bounds{-6, 6}, Bounds{-7, 5}, Bounds{-2, 12}, Bounds{-3, 12}, Bounds{-12, 3}})
         EXPECT_EQ(searchExercisesByIntervals(b, nullptr), searchExercises(b, nullptr)) << b.lower << ".." << b.upper;
 }
 
@@ -131,6 +131,7 @@ std::vector<Candidate> slowCheck(const Candidate& leading, Bounds b, Span window
 
 struct WideCase {
     Bounds bounds;
+    Search search;        // which search hands on the exercises
     std::size_t first;    // how many exercises to take from the search
     std::size_t groups;   // how many (A, w) of them to check slowly
     Span window;          // the t, k, n2 and n3 the slow check tries
@@ -141,7 +142,7 @@ class WideBounds : public testing::TestWithParam<WideCase> {};
 TEST_P(WideBounds, FirstExercisesAreThoseOfTheSlowCheck) {
     const WideCase& x = GetParam();
     const Bounds b = x.bounds;
-    const std::vector<Candidate> got = firstExercises(searchExercises, b, x.first);
+    const std::vector<Candidate> got = firstExercises(x.search, b, x.first);
     ASSERT_EQ(got.size(), x.first) << "the search should find that many at once";
     // Each exercise passes the rules, and each comes strictly after the one before it.
     auto key = [](const Candidate& c) {
@@ -178,16 +179,33 @@ TEST_P(WideBounds, FirstExercisesAreThoseOfTheSlowCheck) {
     }
 }
 
+std::string wideCaseName(const testing::TestParamInfo<WideCase>& param) {
+    return boundsName(testing::TestParamInfo<Bounds>(param.param.bounds, param.index));
+}
+
 // The window of t, k, n2 and n3 is the whole bounds where the slow check can afford it.
 INSTANTIATE_TEST_SUITE_P(
     Bounds, WideBounds,
-    testing::Values(WideCase{{-31, 32}, 3000, 8, {-31, 32}}, WideCase{{-32, 32}, 3000, 8, {-32, 32}},
-                    WideCase{{-1, 100}, 3000, 8, {-1, 100}}, WideCase{{-100, 1}, 3000, 8, {-100, 1}},
-                    WideCase{{-100, 100}, 3000, 6, {-100, 100}}, WideCase{{-1000, 1000}, 2000, 2, {-1000, 1000}},
-                    WideCase{{-1000, 1}, 2000, 3, {-1000, 1}}, WideCase{{-1, INT_MAX}, 3000, 8, {-1, 40}}),
-    [](const testing::TestParamInfo<WideCase>& param) {
-        return boundsName(testing::TestParamInfo<Bounds>(param.param.bounds, param.index));
-    });
+    testing::Values(WideCase{{-31, 32}, searchExercises, 3000, 8, {-31, 32}},
+                    WideCase{{-32, 32}, searchExercises, 3000, 8, {-32, 32}},
+                    WideCase{{-1, 100}, searchExercises, 3000, 8, {-1, 100}},
+                    WideCase{{-100, 1}, searchExercises, 3000, 8, {-100, 1}},
+                    WideCase{{-100, 100}, searchExercises, 3000, 6, {-100, 100}},
+                    WideCase{{-1000, 1000}, searchExercises, 2000, 2, {-1000, 1000}},
+                    WideCase{{-1000, 1}, searchExercises, 2000, 3, {-1000, 1}},
+                    WideCase{{-1, INT_MAX}, searchExercises, 3000, 8, {-1, 40}}),
+    wideCaseName);
+
+// The interval search a little beyond the reference's reach, with every (A, w) of its first
+// exercises checked over the whole bounds. Built with tiny caches, most directions there have
+// lists too long to keep, and their perpendiculars are searched anew for every (t, k).
+INSTANTIATE_TEST_SUITE_P(
+    Intervals, WideBounds,
+    testing::Values(WideCase{{-3, 12}, searchExercisesByIntervals, 4000, 40, {-3, 12}},
+                    WideCase{{-1, 14}, searchExercisesByIntervals, 80, 40, {-1, 14}},
+                    WideCase{{-14, 1}, searchExercisesByIntervals, 4000, 40, {-14, 1}},
+                    WideCase{{-8, 8}, searchExercisesByIntervals, 4000, 40, {-8, 8}}),
+    wideCaseName);
 
 // ---------------------------------------------------------------------------------------------
 // One search after another
@@ -207,6 +225,17 @@ TEST(SearchesInTurn, NothingKeptForSomeBoundsLeaksIntoTheNext) {
             SCOPED_TRACE(std::to_string(order[j].lower) + ".." + std::to_string(order[j].upper));
             expectSameList(first(order[j]), alone[j], "searched after others");
         }
+    // The table search right after one for bounds with the same lower or the same upper end:
+    // what it kept for the one must not serve the other. The interval search, which keeps no
+    // tables, tells what each must find.
+    const Bounds pairs[][2] = {{{-5, 5}, {-5, 6}}, {{-5, 6}, {-5, 5}}, {{-5, 5}, {-6, 5}}, {{-6, 5}, {-5, 5}}};
+    for (const auto& pair : pairs) {
+        firstExercises(searchExercises, pair[0], 100);
+        SCOPED_TRACE(std::to_string(pair[1].lower) + ".." + std::to_string(pair[1].upper) + " after " +
+                     std::to_string(pair[0].lower) + ".." + std::to_string(pair[0].upper));
+        expectSameList(firstExercises(searchExercises, pair[1], 20000),
+                       firstExercises(searchExercisesByIntervals, pair[1], 20000), "tables after others");
+    }
     // The interval search too, at bounds the table search also serves.
     const std::vector<Candidate> narrow = firstExercises(searchExercisesByIntervals, Bounds{-5, 5}, 3000);
     firstExercises(searchExercisesByIntervals, Bounds{-4, 5}, 3000);

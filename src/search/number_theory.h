@@ -23,8 +23,9 @@ inline std::uint64_t squaredLength(std::int64_t x, std::int64_t y, std::int64_t 
     return square(x) + square(y) + square(z);
 }
 
-// The root of s if s is a perfect square, otherwise -1. Inline: the listing of perpendiculars
-// calls it for every candidate n.
+// The root of s if s is a perfect square, otherwise -1, for s up to 3 * 2^62 (the squared
+// length of any vector of 32-bit components). Inline: the listing of perpendiculars calls it for
+// every candidate n.
 inline std::int64_t rootIfSquare(std::uint64_t s) {
     // Squares fall into 12 of the 64 classes modulo 64: most other numbers leave at once. (More
     // such filters were measured to cost more than the root they save.)
@@ -34,8 +35,8 @@ inline std::int64_t rootIfSquare(std::uint64_t s) {
         return classes;
     }();
     if (!((squaresModulo64 >> (s & 63)) & 1)) return -1;
-    // The double's root is within one of the true one; s < 2^64, so (r + 1)^2 cannot wrap for
-    // the r that come from it.
+    // The double's root is within one of the true one; s <= 3 * 2^62 keeps it below 2^32 - 1,
+    // so (r + 1)^2 cannot wrap.
     auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(s)));
     while (r * r > s) --r;
     while ((r + 1) * (r + 1) <= s) ++r;

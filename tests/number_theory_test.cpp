@@ -1,0 +1,103 @@
+// The number theory of the search against plain search over small numbers, and at the sizes the
+// widest bounds reach: squared lengths up to 3 * 2^62, sums of two squares beyond 2^32.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "number_theory.h"
+
+namespace {
+
+using std::int64_t;
+using std::uint64_t;
+
+TEST(GreatestCommonDivisor, AgainstTheLargestCommonDivisorFound) {
+    for (int64_t a = -40; a <= 40; ++a)
+        for (int64_t b = -40; b <= 40; ++b) {
+            int64_t want = 0;  // for 0 and 0 as well
+            for (int64_t d = 1; d <= 40 && (a != 0 || b != 0); ++d)
+                if (a % d == 0 && b % d == 0) want = d;
+            EXPECT_EQ(greatestCommonDivisor(a, b), want) << a << ", " << b;
+        }
+}
+
+TEST(InverseModulo, IsTheInverseInItsClass) {
+    for (int64_t m = 1; m <= 40; ++m)
+        for (int64_t a = -90; a <= 90; ++a) {
+            if (greatestCommonDivisor(a, m) != 1) continue;
+            const int64_t inverse = inverseModulo(a, m);
+            EXPECT_GE(inverse, 0);
+            EXPECT_LT(inverse, m);
+            EXPECT_EQ((((a * inverse) % m) + m) % m, 1 % m) << a << " mod " << m;
+        }
+}
+
+TEST(RootIfSquare, EveryNumberUpToAMillion) {
+    int64_t root = 0;
+    for (uint64_t s = 0; s <= 1000000; ++s) {
+        while (static_cast<uint64_t>((root + 1) * (root + 1)) <= s) ++root;
+        const int64_t want = static_cast<uint64_t>(root * root) == s ? root : -1;
+        ASSERT_EQ(rootIfSquare(s), want) << s;
+    }
+}
+
+TEST(RootIfSquare, SquaresAndTheirNeighboursUpToTheLongestDirection) {
+    // Where the root of the double is off by one, up to the largest squared length of a vector
+    // of 32-bit components, 3 * 2^62, whose root is 3719550786.9...
+    const uint64_t longest = squaredLength(INT32_MIN, INT32_MIN, INT32_MIN);
+    EXPECT_EQ(longest, 3 * (uint64_t{1} << 62));
+    const uint64_t roots[] = {94906265, 94906266, 2147483648, 3037000499, 3037000500, 3719550786};
+    for (uint64_t r : roots) {
+        const uint64_t s = r * r;
+        EXPECT_EQ(rootIfSquare(s), static_cast<int64_t>(r)) << r;
+        EXPECT_EQ(rootIfSquare(s - 1), -1) << r;
+        EXPECT_EQ(rootIfSquare(s + 1), -1) << r;
+    }
+    EXPECT_EQ(rootIfSquare(longest), -1);
+}
+
+// Whether s is a sum of two squares, by trying every first square.
+bool sumOfTwoSquares(uint64_t s) {
+    for (uint64_t a = 0; a * a <= s; ++a) {
+        const uint64_t rest = s - a * a;
+        auto b = static_cast<uint64_t>(std::sqrt(static_cast<double>(rest)));
+        while (b * b > rest) --b;
+        while ((b + 1) * (b + 1) <= rest) ++b;
+        if (b * b == rest) return true;
+    }
+    return false;
+}
+
+TEST(MaybeSumOfTwoSquares, ExactBelowTheFirstUntriedPrimeSquared) {
+    // Only primes 3 (mod 4) up to 131 are divided out; the first one beyond is 139, so below
+    // 139^2 every number that is no sum of two squares has a lone such prime left and is seen.
+    for (uint64_t s = 0; s < 139 * 139; ++s) ASSERT_EQ(maybeSumOfTwoSquares(s), sumOfTwoSquares(s)) << s;
+    // 139 * 151 is no sum of two squares, but both primes are untried: it may pass.
+    EXPECT_FALSE(sumOfTwoSquares(139 * 151));
+    for (uint64_t s = 139 * 139; s < 300000; ++s)
+        if (sumOfTwoSquares(s)) {
+            ASSERT_TRUE(maybeSumOfTwoSquares(s)) << s;
+        }
+}
+
+TEST(MaybeSumOfTwoSquares, BeyondTwoTo32) {
+    // Squared lengths of directions of the widest bounds: a sum of two squares always passes,
+    // and one times a lone 3, 7 or 11 never does, whatever its lowest 32 bits are.
+    // a and b of every size from 2^15 to 2^29, so that s spans 2^30 .. 2^59 (11 * s fits).
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        const uint64_t a = random() % (uint64_t{1} << (15 + i % 15)), b = random() % (uint64_t{1} << (15 + i / 3 % 15));
+        const uint64_t s = a * a + b * b;
+        EXPECT_TRUE(maybeSumOfTwoSquares(s)) << a << "^2 + " << b << "^2";
+        for (uint64_t p : {3u, 7u, 11u})
+            if (s % p != 0) {
+                EXPECT_FALSE(maybeSumOfTwoSquares(p * s)) << p << " * " << s;
+            }
+    }
+    EXPECT_TRUE(maybeSumOfTwoSquares((uint64_t{1} << 32) + 1));  // 65536^2 + 1^2
+    EXPECT_FALSE(maybeSumOfTwoSquares(uint64_t{3} << 32));        // 3 * 2^32
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The perpendiculars of one direction against the plain enumeration of every n in a box, and the
+// cache of the interval search with keys that differ in one field only.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include "cache_sizes.h"
+#include "perpendiculars.h"
+
+namespace {
+
+using std::int64_t;
+
+// Every n with n2 and n3 in their ranges, n1 = -(w2*n2 + w3*n3) / w1 whole and in its range,
+// n2 != n3, neither of them a component of w, and |n| whole: what forEachPerpendicular must
+// visit, in the same order.
+std::vector<Perpendicular> plainList(int64_t w1, int64_t w2, int64_t w3, Range n1s, Range n2s, Range n3s) {
+    std::vector<Perpendicular> list;
+    for (int64_t n2 = n2s.lo; n2 <= n2s.hi; ++n2)
+        for (int64_t n3 = n3s.lo; n3 <= n3s.hi; ++n3) {
+            const Wide sum = Wide{w2} * n2 + Wide{w3} * n3;
+            if (sum % w1 != 0) continue;
+            const Wide n1 = -sum / w1;
+            if (n1 < n1s.lo || n1 > n1s.hi) continue;
+            if (n2 == n3 || n2 == w1 || n2 == w2 || n2 == w3 || n3 == w1 || n3 == w2 || n3 == w3) continue;
+            const Wide squared = n1 * n1 + Wide{n2} * n2 + Wide{n3} * n3;
+            // Near the root of the double, then to the exact one.
+            auto root = static_cast<Wide>(std::sqrt(static_cast<double>(squared)));
+            while (root * root > squared) --root;
+            while ((root + 1) * (root + 1) <= squared) ++root;
+            if (root * root == squared) list.push_back({static_cast<int64_t>(n1), n2, n3, static_cast<int64_t>(root)});
+        }
+    return list;
+}
+
+std::vector<Perpendicular> listed(int64_t w1, int64_t w2, int64_t w3, Range n1s, Range n2s, Range n3s) {
+    std::vector<Perpendicular> list;
+    forEachPerpendicular(w1, w2, w3, n1s, n2s, n3s, [&](const Perpendicular& n) {
+        list.push_back(n);
+        return true;
+    });
+    return list;
+}
+
+void expectSameList(const std::vector<Perpendicular>& got, const std::vector<Perpendicular>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].n1, want[i].n1) << "entry " << i;
+        EXPECT_EQ(got[i].n2, want[i].n2) << "entry " << i;
+        EXPECT_EQ(got[i].n3, want[i].n3) << "entry " << i;
+        EXPECT_EQ(got[i].root, want[i].root) << "entry " << i;
+    }
+}
+
+TEST(ForEachPerpendicular, EverySmallDirectionInBoxesOfEveryShape) {
+    // Boxes symmetric and lopsided, n1 narrower or wider than n2 and n3, and empty ones.
+    struct Box {
+        Range n1s, n2s, n3s;
+    };
+    const Box boxes[] = {{{-8, 8}, {-8, 8}, {-8, 8}},  {{-1, 9}, {-1, 9}, {-1, 9}},   {{-9, 1}, {-9, 1}, {-9, 1}},
+                         {{-2, 2}, {-9, 9}, {-9, 9}},  {{-9, 9}, {-3, 7}, {-7, 3}},   {{-9, 9}, {2, 2}, {-9, 9}},
+                         {{0, 0}, {-9, 9}, {-9, 9}},   {{-9, 9}, {1, 0}, {-9, 9}},    {{-9, 9}, {-9, 9}, {5, 4}}};
+    int lists = 0;
+    for (int64_t w1 = -6; w1 <= 6; ++w1)
+        for (int64_t w2 = -6; w2 <= 6; ++w2)
+            for (int64_t w3 = -6; w3 <= 6; ++w3) {
+                if (w1 == 0 || w1 == w2 || w1 == w3 || w2 == w3) continue;
+                for (const Box& box : boxes) {
+                    SCOPED_TRACE("w = (" + std::to_string(w1) + ", " + std::to_string(w2) + ", " + std::to_string(w3) + ")");
+                    const std::vector<Perpendicular> want = plainList(w1, w2, w3, box.n1s, box.n2s, box.n3s);
+                    expectSameList(listed(w1, w2, w3, box.n1s, box.n2s, box.n3s), want);
+                    lists += !want.empty();
+                    if (HasFailure()) return;
+                }
+            }
+    EXPECT_GT(lists, 1000);  // the table is not one of empty lists
+}
+
+TEST(ForEachPerpendicular, DirectionsAndBoxesNearThe32BitLimits) {
+    struct Case {
+        int64_t w1, w2, w3;
+        Range n1s, n2s, n3s;
+    };
+    const int64_t top = INT_MAX, bottom = INT_MIN;
+    const Range all{bottom, top};
+    const Case cases[] = {
+        // Components near the limits: n1 = -(w2*n2 + w3*n3) / w1 passes 2^62 on its way.
+        {top, bottom, 2, all, {-40, 40}, {-40, 40}},
+        {bottom, top, top - 1, all, {-30, 30}, {-30, 30}},
+        {3, top, bottom, {-1000, 1000}, {-60, 60}, {-60, 60}},
+        // Boxes at the ends of the widest bounds.
+        {1, 2, 3, all, {top - 60, top}, {bottom, bottom + 60}},
+        {-7, 5, 4, all, {bottom, bottom + 50}, {bottom, bottom + 50}},
+        {2, -1, 1, all, {top - 40, top}, {top - 40, top}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", " + std::to_string(c.w3) + ")");
+        expectSameList(listed(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s), plainList(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s));
+    }
+}
+
+TEST(ForEachPerpendicular, StopsWhenTheVisitSaysSo) {
+    const Range box{-9, 9};
+    const std::vector<Perpendicular> all = plainList(3, 4, 5, box, box, box);
+    ASSERT_GT(all.size(), 3u);
+    std::vector<Perpendicular> firstThree;
+    const bool whole = forEachPerpendicular(3, 4, 5, box, box, box, [&](const Perpendicular& n) {
+        firstThree.push_back(n);
+        return firstThree.size() < 3;
+    });
+    EXPECT_FALSE(whole);
+    expectSameList(firstThree, {all.begin(), all.begin() + 3});
+    EXPECT_TRUE(forEachPerpendicular(3, 4, 5, box, box, box, [](const Perpendicular&) { return true; }));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cache
+// ---------------------------------------------------------------------------------------------
+
+struct Key {
+    int64_t w1, w2, w3;
+    Range box;
+};
+
+// Looks the key up and expects what the plain enumeration gives for it (or, where the cache
+// says the list is too long to keep, a plain list that is indeed longer than it keeps).
+void expectListOf(const Key& key, Range all) {
+    SCOPED_TRACE("w = (" + std::to_string(key.w1) + ", " + std::to_string(key.w2) + ", " + std::to_string(key.w3) +
+                 "), box " + std::to_string(key.box.lo) + ".." + std::to_string(key.box.hi));
+    const std::vector<Perpendicular> want = plainList(key.w1, key.w2, key.w3, all, key.box, key.box);
+    std::uint32_t size = 0;
+    const WidePerp* list = perpendicularsOf(key.w1, key.w2, key.w3, key.box, all, size);
+    if (size == kTooLong) {
+        EXPECT_GT(want.size(), kLongestList);
+        return;
+    }
+    std::vector<Perpendicular> got;
+    for (std::uint32_t i = 0; i < size; ++i) got.push_back({list[i].n1, list[i].n2, list[i].n3, list[i].root});
+    expectSameList(got, want);
+}
+
+TEST(PerpendicularCache, KeysThatDifferInOneFieldOnly) {
+    // Lists of at most eight entries, which even the tiny caches of the test build keep, so
+    // that their contents are compared there too, where the few slots make keys meet often.
+    const Range all{-9, 9};
+    forgetPerpendiculars();
+    const Key base{3, 4, 5, {-5, 9}};
+    const Key keys[] = {base,
+                        {-3, 4, 5, base.box}, {3, -4, 5, base.box}, {3, 4, -5, base.box}, {4, 3, 5, base.box},
+                        {3, 4, 5, {-5, 7}},   {3, 4, 5, {-3, 9}}};
+    // Every key must have a list of its own, or a lookup by the wrong key could pass unseen.
+    auto entries = [&](const Key& key) {
+        std::vector<std::vector<int64_t>> list;
+        for (const Perpendicular& n : plainList(key.w1, key.w2, key.w3, all, key.box, key.box))
+            list.push_back({n.n1, n.n2, n.n3});
+        return list;
+    };
+    for (std::size_t i = 1; i < std::size(keys); ++i) EXPECT_NE(entries(keys[i]), entries(base)) << "key " << i;
+    // Each key once, then all again in turn, so that each is looked up after one that differs
+    // from it in one field; and twice in a row.
+    for (int round = 0; round < 2; ++round)
+        for (const Key& key : keys) expectListOf(key, all);
+    for (const Key& key : keys) {
+        expectListOf(key, all);
+        expectListOf(key, all);
+    }
+    // One direction with boxes that share one end or the other, forwards and backwards.
+    for (int round = 0; round < 2; ++round)
+        for (int64_t lo = -9; lo <= -1; ++lo)
+            for (int64_t hi = 1; hi <= 9; ++hi) {
+                const Range box = round == 0 ? Range{lo, hi} : Range{-10 - lo, 10 - hi};
+                expectListOf({3, 4, 5, box}, all);
+                if (HasFailure()) return;
+            }
+}
+
+TEST(PerpendicularCache, ManyDirectionsInTurnOverflowItsRoom) {
+    // Enough directions that the room runs out (in every build with small caches) and lists are
+    // dropped and made again; each lookup must still be right.
+    const Range all{-20, 20};
+    forgetPerpendiculars();
+    for (int round = 0; round < 2; ++round)
+        for (int64_t w1 = 1; w1 <= 4; ++w1)
+            for (int64_t w2 = -9; w2 <= 9; ++w2)
+                for (int64_t w3 = -9; w3 <= 9; w3 += 3) {
+                    if (w1 == w2 || w1 == w3 || w2 == w3) continue;
+                    expectListOf({w1, w2, w3, {-20 + round, 20}}, all);
+                    if (HasFailure()) return;
+                }
+}
+
+}  // namespace
