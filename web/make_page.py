@@ -77,4 +77,5 @@ def main():
     print(f"{output}: {len(page.encode())} bytes; the program asks for {memory >> 20} MB of memory")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -48,6 +48,10 @@ function heard(page, message) {
     serveRead(page);
   } else if ("ended" in message) {
     endProgram(page);
+  } else if ("failed" in message) {
+    // Too little memory for the program, say: the user learns why it ended.
+    page.terminal.write(`\r\nFehler: ${message.failed}\r\n`);
+    endProgram(page);
   }
 }
 
@@ -97,7 +101,7 @@ function startPage() {
   page.terminal.loadAddon(fit);
   const box = document.getElementById("terminal");
   page.terminal.open(box);
-  fit.fit();
+  // The observer fits the terminal at once, and again whenever the window changes.
   new ResizeObserver(() => fit.fit()).observe(box);
   page.terminal.onData((data) => typed(page, data));
   page.terminal.focus();

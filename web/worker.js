@@ -5,6 +5,7 @@
 // Messages to the page:   {output: bytes}  text for the terminal
 //                         {read: most}     the program waits for at most `most` bytes of input
 //                         {ended: true}    the run is over
+//                         {failed: text}   the program could not start or broke off
 // Messages from the page: {start: bytes}   the program's WebAssembly; starts the run
 //                         {input: bytes}   the answer to the last {read}: a line, or a part of
 //                                          one, or no bytes for an end of input
@@ -15,7 +16,7 @@ let answerRead = null;  // resolves the read the program waits for, while it wai
 self.onmessage = (event) => {
   const message = event.data;
   if (message.start) {
-    run(message.start);
+    run(message.start).catch((error) => self.postMessage({ failed: String(error) }));
   } else if (message.input && answerRead) {
     const answer = answerRead;
     answerRead = null;
