@@ -8,10 +8,6 @@
 
 const kEndNotice = "\r\nDas Programm ist beendet. Mit ENTER starten Sie es neu.\r\n";
 
-function decodeBase64(text) {
-  return Uint8Array.from(atob(text.trim()), (c) => c.charCodeAt(0));
-}
-
 // Starts a new run of the program on the terminal, with nothing typed ahead.
 function startProgram(page) {
   page.editor = newLineEditor();
@@ -41,6 +37,11 @@ function serveRead(page) {
 }
 
 function heard(page, message) {
+  if (page.terminal === null) {
+    // The program started before the terminal was made: what it says waits for the terminal.
+    page.early.push(message);
+    return;
+  }
   if ("output" in message) {
     page.terminal.write(message.output);
   } else if ("read" in message) {
@@ -74,20 +75,24 @@ function typed(page, data) {
   }
 }
 
+// The page's state, and the program started as soon as this script runs.
 function startPage() {
   const program = new Blob([document.getElementById("program").textContent], { type: "text/javascript" });
   const page = {
-    terminal: null,
-    wasm: decodeBase64(document.getElementById("program-wasm").textContent),
+    terminal: null,  // made by openTerminal, once the terminal's code is there
+    early: [],       // what the program said before that
+    wasm: document.getElementById("program-wasm").textContent.trim(),  // base64
     workerUrl: URL.createObjectURL(program),
-    worker: null,  // the running program, null after its end
-    editor: null,  // the keys typed for the running program
-    wanted: null,  // the most bytes the program waits for, null while it does not wait
+    worker: null,    // the running program, null after its end
+    editor: null,    // the keys typed for the running program
+    wanted: null,    // the most bytes the program waits for, null while it does not wait
   };
-  // The program starts before the terminal is made, which takes about as long as the program
-  // takes to start; what it writes is heard only after this function, when the terminal is there.
   startProgram(page);
+  return page;
+}
 
+// Makes the terminal, once xterm.js has been read, and gives it the keyboard.
+function openTerminal(page) {
   page.terminal = new Terminal({
     convertEol: true,  // the program ends its lines with LF alone
     screenReaderMode: true,
@@ -105,8 +110,10 @@ function startPage() {
   new ResizeObserver(() => fit.fit()).observe(box);
   page.terminal.onData((data) => typed(page, data));
   page.terminal.focus();
+  for (const message of page.early.splice(0)) heard(page, message);
   // For the browser's console and the page's tests.
   window.lotfussTerminal = page.terminal;
 }
 
-startPage();
+// The page's scripts run in turn: this one first, then xterm.js, then openTerminal(page).
+const page = startPage();

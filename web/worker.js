@@ -6,7 +6,7 @@
 //                         {read: most}     the program waits for at most `most` bytes of input
 //                         {ended: true}    the run is over
 //                         {failed: text}   the program could not start or broke off
-// Messages from the page: {start: bytes}   the program's WebAssembly; starts the run
+// Messages from the page: {start: text}    the program's WebAssembly in base64; starts the run
 //                         {input: bytes}   the answer to the last {read}: a line, or a part of
 //                                          one, or no bytes for an end of input
 "use strict";
@@ -24,7 +24,11 @@ self.onmessage = (event) => {
   }
 };
 
-async function run(wasm) {
+async function run(wasmBase64) {
+  // Decoded here rather than on the page, whose thread is busy setting up the terminal.
+  const bytes = atob(wasmBase64);
+  const wasm = new Uint8Array(bytes.length);
+  for (let at = 0; at < bytes.length; at++) wasm[at] = bytes.charCodeAt(at);
   const program = await createLotfuss({
     wasmBinary: wasm,
     readLine(most) {
