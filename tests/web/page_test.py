@@ -282,10 +282,17 @@ def main():
                       type_step(b"34" + BACKSPACE + ENTER, END), type_step(ENTER, None)]
             page = run_both(driver, url, bounds, f"bounds after {answer!r}")
             assert count_line(0) in page.text() + "\n"
+        check_restart(page)  # after an end by Enter at the final pause
         # 374 exercises from -4 to 5: the bounds and every pause's Enter typed ahead at once.
         ahead = [(b"j" + ENTER + b"-4 5" + ENTER + ENTER * 375, None, 1, "paste")]
         page = run_both(driver, url, ahead, "a whole run typed ahead")
         assert page.count(PAUSE) == 374 and count_line(374) in page.text() + "\n"
+        # Wide and lopsided bounds take other ways through the search, each with its own depth of
+        # calls to put aside while a pause waits.
+        for bounds in [b"-1 100", b"-100 1", b"-1000 1000"]:
+            wide = [type_step(b"j" + ENTER, "untere Grenze eingeben\n"), type_step(bounds + ENTER, PAUSE, 1),
+                    type_step(ENTER, PAUSE, 2), type_step(ENTER, PAUSE, 3), type_step(CTRL_C, None)]
+            run_both(driver, url, wide, f"bounds {bounds.decode()}")
         check_long_search(driver, url)
         check_phone(driver, url)
 
