@@ -1,6 +1,6 @@
 """Makes the web page: web/page.html with every @name@ replaced by that file, so that the page
-holds everything it needs (the terminal's code and styles, the program and its worker) and loads
-nothing from anywhere. Checks that the program asks for at most 64 MB of memory.
+holds everything it needs (the terminal's code and styles, the program and its worker, and the
+licences of what it carries) and loads nothing from anywhere. Checks that the program asks for at most 64 MB of memory.
 
     make_page.py SOURCE_DIR PROGRAM_JS PROGRAM_WASM OUTPUT
 """
@@ -67,6 +67,9 @@ def main():
         "worker.js": source / "web/worker.js",
         "line_editor.js": source / "web/line_editor.js",
         "page.js": source / "web/page.js",
+        "lotfuss-licence": source / "LICENSE",
+        "xterm-licence": xterm / "xterm/LICENSE",
+        "addon-fit-licence": xterm / "addon-fit/LICENSE",
     }
     texts = {name: inlined(name, path.read_text(encoding="utf-8")) for name, path in parts.items()}
     texts["lotfuss.wasm"] = base64.b64encode(wasm).decode("ascii")

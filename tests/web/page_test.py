@@ -69,6 +69,8 @@ class Page:
         self.driver = driver
         driver.get(url)
         self.wait_for(QUESTION)
+        # Milliseconds from the request for the page to just after the question was seen.
+        self.question_seen = driver.execute_script("return performance.now()")
 
     def text(self):
         """Every line so far, a line that wraps on the screen as one, without blanks at the end."""
@@ -159,7 +161,8 @@ def run_both(driver, url, steps, why):
                 side.wait_for(text, times)
                 assert side.stays_quiet() and side.count(text) == times, f"{why}: {keys!r} shows {text!r} {times} x"
         shown = page.text().split("\n\n" + NOTICE.rstrip("\n"))[0].rstrip("\n")
-        assert shown == native.text(), f"{why}: {shown[-80:]!r} {native.text()[-80:]!r} the page shows\n{shown[-1500:]}\n--- the terminal shows\n{native.text()[-1500:]}"
+        assert shown == native.text(), \
+            f"{why}: the page shows\n{shown[-1500:]}\n--- the terminal shows\n{native.text()[-1500:]}"
         return page
     finally:
         native.term.close()
@@ -203,8 +206,8 @@ def check_start(driver, url):
             By.CSS_SELECTOR, ".xterm-accessibility").get_attribute("textContent"):
         assert time.monotonic() < deadline, "screen readers find the text"
         time.sleep(0.05)
-    ready = driver.execute_script("return performance.now()")
-    print(f"question on the screen {ready:.0f} ms after the page was asked for (an upper limit)")
+    print(f"question on the screen at most {page.question_seen:.0f} ms after the page was asked for "
+          "(a fresh browser; the tests poll every 50 ms)")
 
 
 def check_phone(driver, url):
@@ -278,7 +281,8 @@ def main():
                   type_step(ENTER, PAUSE, 8), type_step(CTRL_C, None)]
         check_restart(run_both(driver, url, pauses, "pauses, Ctrl+D and Ctrl+C"))
         for answer in [b"j" + ENTER, b"j" + CTRL_D, b"x" + BACKSPACE + b"j" + ENTER]:
-            bounds = [type_step(answer, "untere Grenze eingeben\n"), type_step(b"-3" + ENTER, "obere Grenze eingeben\n"),
+            bounds = [type_step(answer, "untere Grenze eingeben\n"),
+                      type_step(b"-3" + ENTER, "obere Grenze eingeben\n"),
                       type_step(b"34" + BACKSPACE + ENTER, END), type_step(ENTER, None)]
             page = run_both(driver, url, bounds, f"bounds after {answer!r}")
             assert count_line(0) in page.text() + "\n"
