@@ -9,12 +9,15 @@ Enter after an end, fits a phone's width and keeps its text for screen readers.
     /usr/bin/python3 page_test.py PAGE PROGRAM     (Debian's python3, which has selenium)
 """
 import base64
+import functools
+import http.server
 import json
 import os
 import re
 import shutil
 import sys
 import tempfile
+import threading
 import time
 
 from selenium import webdriver
@@ -247,7 +250,28 @@ def check_long_search(driver, url):
     check_restart(page)
 
 
-def check_no_outside_loads(driver, page_url):
+def check_served(driver, folder):
+    """From a web server the page works as from a file. Returns the page's address there."""
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *_):
+            pass
+
+    handler = functools.partial(Quiet, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        url = f"http://127.0.0.1:{server.server_address[1]}/lotfuss.html"
+        page = Page(driver, url)
+        assert page.text() == (INTRODUCTION + QUESTION).rstrip("\n")
+        page.type(ENTER)
+        page.wait_for(PAUSE)
+        return url
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def check_no_outside_loads(driver, page_urls):
     """Nothing but the page itself and what it makes in memory (blob: and data: URLs)."""
     loaded = set()
     for entry in driver.get_log("performance"):
@@ -255,12 +279,13 @@ def check_no_outside_loads(driver, page_url):
         # The browser's own pages (its new tab, say) load what they load; what counts is what
         # the page and its worker (a blob: document) ask for.
         if message["method"] == "Network.requestWillBeSent" and \
-                message["params"].get("documentURL", "").startswith((page_url, "blob:")):
+                message["params"].get("documentURL", "").startswith((*page_urls, "blob:")):
             loaded.add(message["params"]["request"]["url"])
-    assert page_url in loaded, "the browser's log of what was loaded is at hand"
-    outside = [url for url in loaded if url != page_url and not url.startswith(("blob:", "data:"))]
+    assert set(page_urls) <= loaded, "the browser's log of what was loaded is at hand"
+    outside = [url for url in loaded if url not in page_urls and not url.startswith(("blob:", "data:"))]
     assert not outside, f"the page loaded {outside}"
-    print(f"loaded: the page and {len(loaded) - 1} blob: or data: URLs it made itself")
+    print(f"loaded: the page (from a file and from a server) and {len(loaded) - len(page_urls)} blob: or "
+          "data: URLs it made itself")
 
 
 def main():
@@ -299,8 +324,9 @@ def main():
             run_both(driver, url, wide, f"bounds {bounds.decode()}")
         check_long_search(driver, url)
         check_phone(driver, url)
+        served = check_served(driver, folder)
 
-        check_no_outside_loads(driver, url)
+        check_no_outside_loads(driver, [url, served])
         errors = [entry for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
         assert not errors, f"the browser's console shows errors: {errors}"
     finally:
