@@ -15,6 +15,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import sys
 import tempfile
 import threading
@@ -289,6 +290,10 @@ def check_no_outside_loads(driver, page_urls):
 
 
 def main():
+    # Ctrl+C must end the native program also where this test was started with SIGINT ignored
+    # (as a background job of a shell without job control), which the program would inherit.
+    if signal.getsignal(signal.SIGINT) == signal.SIG_IGN:
+        signal.signal(signal.SIGINT, signal.SIG_DFL)
     folder = tempfile.mkdtemp()
     profile = tempfile.mkdtemp()
     driver = None
