@@ -1,5 +1,5 @@
 // The program's side of the page: runs in a Web Worker, after Emscripten's code that defines
-// createLotfuss. The page starts the program with the WebAssembly bytes; from then on the
+// createLotfuss. The page starts the program with its WebAssembly, in base64; from then on the
 // program writes through `writeOutput` and reads through `readLine` (src/console/system_web.cpp).
 //
 // Messages to the page:   {output: bytes}  text for the terminal

@@ -10,7 +10,8 @@
 const bool kCrLfLines = false;
 
 // The next line typed on the page, at most `most` bytes of it (a longer line comes in pieces),
-// with its line end. No bytes at all: Ctrl+D on an empty line, an end of input for this read only.
+// with its line end if Enter ended it rather than Ctrl+D. No bytes at all: Ctrl+D on an empty
+// line, an end of input for this read only.
 EM_ASYNC_JS(int, readFromPage, (char* into, std::size_t most), {
     const line = await Module.readLine(most);
     HEAPU8.set(line, into);
