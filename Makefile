@@ -47,3 +47,33 @@ build-windows-tests/CMakeCache.txt:
 
 clean:
 	rm -rf $(BUILD)
+
+# ---------------------------------------------------------------- the web page
+# `make web` builds build-web/lotfuss.html, the program in one page that works offline, with
+# Emscripten (Debian package emscripten) and the terminal widget from node_modules (npm ci, run
+# here when the lock file is newer). `make web-test` tests the line editor under node and the
+# page in headless Chromium against $(BUILD)/lotfuss (Debian packages chromium, chromium-driver,
+# python3-selenium; Debian's python3, which has selenium). `make package` also puts the page
+# beside the other packages as lotfuss-<version>.html.
+# Debian's emscripten finds its node modules (acorn) only through NODE_PATH.
+WEB_ENV := NODE_PATH=$(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
+WEB_PYTHON ?= /usr/bin/python3
+
+.PHONY: web web-test web-package
+
+web: build-web/CMakeCache.txt node_modules/.package-lock.json
+	$(WEB_ENV) cmake --build build-web --target lotfuss_page -j2
+
+build-web/CMakeCache.txt:
+	$(WEB_ENV) emcmake cmake -S . -B build-web -DLOTFUSS_TESTS=OFF
+
+node_modules/.package-lock.json: package-lock.json
+	npm ci
+
+web-test: web all
+	node tests/web/line_editor_test.js
+	$(WEB_PYTHON) tests/web/page_test.py build-web/lotfuss.html $(BUILD)/lotfuss
+
+package: web-package
+web-package: web
+	$(WEB_ENV) cmake --build build-web --target lotfuss_page_release

@@ -26,7 +26,8 @@ TEST(Numbers, AreWrittenAsPrintfWritesThem) {
     char expected[400];
     for (double value : {0.0, -0.0, 1.0, -1.0, 9.0, -10.0, 999.0, -999.0, 1000.0, -1000.0, 6634.0, 0.5, 1.5, 2.5,
                          -0.5, -2.5, 0.49, 999.5, -999.5, 2147483647.0, -2147483648.0, 4294967296.0, 1e15, -1e15,
-                         9007199254740993.0, 8e18, -9.2e18, 1e20, 1e200, std::numeric_limits<double>::infinity()}) {
+                         9007199254740991.0, -9007199254740991.0, 9007199254740993.0, 8e18, -9.2e18, 1e20, 1e200,
+                         std::numeric_limits<double>::infinity()}) {
         std::snprintf(expected, sizeof expected, "%.0f", value);
         EXPECT_EQ(whole(value), expected) << value;
     }

@@ -109,3 +109,8 @@ if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
 else
     echo "package: unpacked and ran (not root: not installed)"
 fi
+
+# ---------------------------------------------------------------- the web page
+# The page beside the packages is the one that make web built (make web-test tests that one).
+cmp "lotfuss-$version.html" build-web/lotfuss.html
+echo "page: lotfuss-$version.html is build-web/lotfuss.html"
