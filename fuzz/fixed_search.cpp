@@ -6,7 +6,7 @@
 
 #include "search.h"
 
-std::int64_t searchExercises(Bounds bounds, ExerciseSink sink) {
+std::int64_t searchExercises(Bounds bounds, ExerciseSink sink, SearchPulse) {
     const double lower = bounds.lower, upper = bounds.upper;
     const double huge = 1e300, wide = 9007199254740993.0, nan = std::numeric_limits<double>::quiet_NaN();
     const Candidate reported[] = {

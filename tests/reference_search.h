@@ -77,7 +77,7 @@ inline std::vector<Candidate> referenceSearch(Bounds b) {
 // Gathering what a search hands on
 // ---------------------------------------------------------------------------------------------
 
-using Search = std::int64_t (*)(Bounds, ExerciseSink);
+using Search = std::int64_t (*)(Bounds, ExerciseSink, SearchPulse);
 
 // The sink is a plain function, so what it receives is gathered here.
 struct Gathering {
@@ -99,7 +99,7 @@ inline std::vector<Candidate> collect(Search search, Bounds b, std::int64_t* cou
     std::vector<Candidate> found;
     gathering.into = &found;
     gathering.most = SIZE_MAX;
-    *count = search(b, gather);
+    *count = search(b, gather, nullptr);
     gathering.into = nullptr;
     return found;
 }
@@ -110,7 +110,7 @@ inline std::vector<Candidate> firstExercises(Search search, Bounds b, std::size_
     found.reserve(most);
     gathering.into = &found;
     gathering.most = most;
-    if (setjmp(gathering.leave) == 0) search(b, gather);
+    if (setjmp(gathering.leave) == 0) search(b, gather, nullptr);
     gathering.into = nullptr;
     return found;
 }

@@ -45,7 +45,7 @@ TEST_P(AgainstReference, SameExercisesInTheSameOrder) {
         std::int64_t count = 0;
         const std::vector<Candidate> got = collect(way.run, b, &count);
         EXPECT_EQ(count, static_cast<std::int64_t>(want.size())) << way.name;
-        EXPECT_EQ(way.run(b, nullptr), static_cast<std::int64_t>(want.size())) << way.name << ", counting only";
+        EXPECT_EQ(way.run(b, nullptr, nullptr), static_cast<std::int64_t>(want.size())) << way.name << ", counting only";
         expectSameList(got, want, way.name);
     }
     // The reference finds the exercises with the tests in doubles; evaluateCandidate must agree.

@@ -2,6 +2,7 @@
 // the number of exercises a test asks for, and notes how it was called.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct StandIn {
     bool called = false;                // it was called
     Bounds bounds{};                    // the bounds it was called with
     std::string shownAtStart;           // what the console showed when it was called
+    bool stalls = false;                // after its reports it works on, calling the pulse
+    std::string shownAfterReports;      // what the console showed right after the reports
+    std::string shownInStall;           // what it showed when the stall ended
 };
 StandIn standIn;
 
@@ -53,6 +57,25 @@ Outcome run(MemoryConsole& console, int reports = 0, std::int64_t count = 0) {
     EXPECT_EQ(runProgram(), 0);
     EXPECT_TRUE(standIn.called);
     return Outcome{standIn.bounds, console.written(), rest(), standIn.shownAtStart};
+}
+
+TEST(StandInSearch, ExercisesGoOutWhileTheSearchWorksOn) {
+    // Answers from a pipe that ends: the pauses pass without a read, so nothing else flushes.
+    MemoryConsole console("j\n-4 5\n");
+    standIn = StandIn{};
+    standIn.reports = 2;
+    standIn.stalls = true;
+    standIn.console = &console;
+    runProgram();
+    // The first pause meets the end of input and flushes; the second exercise then waits in
+    // the buffer (a stream of exercises goes out in large pieces), until a pulse hands it on.
+    auto reports = [](const std::string& shown) {
+        int count = 0;
+        for (std::size_t at = shown.find("Abstand"); at != std::string::npos; at = shown.find("Abstand", at + 1)) ++count;
+        return count;
+    };
+    EXPECT_EQ(reports(standIn.shownAfterReports), 1);
+    EXPECT_EQ(reports(standIn.shownInStall), 2) << "the second exercise stayed in the buffer";
 }
 
 TEST(StandInSearch, ACountBeyond32BitsIsWrittenWhole) {
@@ -134,11 +157,21 @@ TEST(StandInSearch, AConsoleThatEndsInputWaitsAgainAtTheNextRead) {
 
 }  // namespace
 
-std::int64_t searchExercises(Bounds bounds, ExerciseSink sink) {
+std::int64_t searchExercises(Bounds bounds, ExerciseSink sink, SearchPulse pulse) {
     standIn.called = true;
     standIn.bounds = bounds;
     standIn.shownAtStart = standIn.console->shown();
     const Candidate exercise{-5, -4, -3, 3, 4, 5, 1, -2, -1, 2, -2, 0, 2, -2, 2, 2, -2, 6};
     for (int report = 0; report < standIn.reports; ++report) sink(exercise);
+    standIn.shownAfterReports = standIn.console->shown();
+    if (standIn.stalls) {
+        // Long work without another exercise, as a wide search can do: pulses until more is
+        // on the screen, or for 20 s at most.
+        const auto start = std::chrono::steady_clock::now();
+        while (standIn.console->shown().size() == standIn.shownAfterReports.size() &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+            if (pulse) pulse();
+        standIn.shownInStall = standIn.console->shown();
+    }
     return standIn.count;
 }

@@ -113,7 +113,9 @@ int runProgram() {
     writeText("Bitte warten ........\n");
     // Wide bounds can keep the search busy before its first report: the notice is shown now.
     flushOutput();
-    const std::int64_t count = searchExercises(bounds, reportExercise);
+    // Exercises wait in the output buffer while input has ended (a pipe of answers used up, so
+    // no pause flushes them): the search hands them on now and then while it works.
+    const std::int64_t count = searchExercises(bounds, reportExercise, handOnWaitingOutput);
 
     Text total;
     append(total, "Es gibt ");

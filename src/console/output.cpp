@@ -5,6 +5,7 @@
 #include "output.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 Output output;
@@ -100,7 +101,21 @@ void appendRounded(Text& text, double value) {
     if (length < sizeof written && text.size + length <= sizeof text.bytes) append(text, std::string_view(written, length));
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr Clock::duration kLongestWait = std::chrono::milliseconds(50);  // output kept at most so long
+Clock::time_point lastFlush;  // when output last went to the system
+
+}  // namespace
+
+void handOnWaitingOutput() {
+    // The clock is read only while something waits.
+    if (output.size > 0 && Clock::now() - lastFlush >= kLongestWait) flushOutput();
+}
+
 void flushOutput() {
+    lastFlush = Clock::now();
     const char* from = output.bytes;
     std::size_t left = output.size;
     while (left > 0) {

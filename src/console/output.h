@@ -24,6 +24,11 @@ void openOutput(int fd, bool crLf, WriteBytes write);
 // Hands everything buffered to the system.
 void flushOutput();
 
+// Hands what is buffered to the system if it has waited there long enough (the last flush lies
+// 50 ms back or more). The search calls it while it works, so that each exercise reaches a pipe
+// soon after it is found, while a steady stream of exercises still goes out in large pieces.
+void handOnWaitingOutput();
+
 // ---------------------------------------------------------------------------------------------
 // Texts
 // ---------------------------------------------------------------------------------------------

@@ -13,8 +13,11 @@
 // ones with exact interval arithmetic (interval_search.cpp). Both list the perpendiculars of a
 // direction in the same way (perpendiculars.h).
 #include "interval_search.h"
+#include "pulse.h"
 #include "search.h"
 #include "table_search.h"
+
+Pulse searchPulse;
 
 namespace {
 
@@ -29,13 +32,16 @@ bool admitsExercises(Bounds b) {
 
 }  // namespace
 
-std::int64_t searchExercisesByIntervals(Bounds bounds, ExerciseSink sink) {
+std::int64_t searchExercisesByIntervals(Bounds bounds, ExerciseSink sink, SearchPulse pulse) {
     if (!admitsExercises(bounds)) return 0;
-    return intervalSearch(bounds, sink);
+    searchPulse = Pulse{pulse, kWorkPerPulse};
+    const std::int64_t count = intervalSearch(bounds, sink);
+    searchPulse = Pulse{};
+    return count;
 }
 
-std::int64_t searchExercises(Bounds bounds, ExerciseSink sink) {
+std::int64_t searchExercises(Bounds bounds, ExerciseSink sink, SearchPulse pulse) {
     if (!admitsExercises(bounds)) return 0;
     if (std::int64_t{bounds.upper} - bounds.lower + 1 <= kTableWidth) return tableSearch(bounds, sink);
-    return intervalSearch(bounds, sink);
+    return searchExercisesByIntervals(bounds, sink, pulse);
 }

@@ -45,7 +45,8 @@ uint64_t directions[kDirectionCapacity];
 // Lists the pairs of n1 into `lengths.pairs` from `start` on; false if they run past its end.
 bool listPairs(int64_t n1, Range all, uint32_t start, uint32_t& end) {
     end = start;
-    for (int64_t n2 = all.lo; n2 <= all.hi; ++n2)
+    for (int64_t n2 = all.lo; n2 <= all.hi; ++n2) {
+        beat(all.hi - all.lo + 1);
         for (int64_t n3 = all.lo; n3 <= all.hi; ++n3) {
             // With n1 = 0 a 0 in n2 or n3 would force the matching component of w to 0 too,
             // which then repeats it: such pairs never serve and are left out.
@@ -60,6 +61,7 @@ bool listPairs(int64_t n1, Range all, uint32_t start, uint32_t& end) {
             pair[2] = static_cast<std::int32_t>(step);
             pair[3] = static_cast<std::int32_t>(inverseModulo(n3 == 0 ? 0 : n2 / divisor, step));
         }
+    }
     return true;
 }
 

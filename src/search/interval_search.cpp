@@ -107,6 +107,8 @@ void emitFromList(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t
                     const WidePerp& p = list[sweep.which[word * 64 + std::countr_zero(bits)]];
                     if (p.n2 != k && p.n3 != k) emit(walk, k, p.n1, p.n2, p.n3, p.root);
                 }
+        // Ranges of k can be long: a beat now and then.
+        if ((k & 4095) == 0) beat(4096);
         while (closed < places && sweep.hi[sweep.byHi[closed]] <= k) {
             const uint32_t j = sweep.byHi[closed++];
             sweep.active[j / 64] &= ~(Mask{1} << (j % 64));
@@ -121,6 +123,7 @@ void emitSearchingAnew(Walk& walk, const int64_t F[3]) {
     const int64_t A1 = walk.used[0], A2 = walk.used[1], A3 = walk.used[2], t = walk.used[6];
     const int64_t w1 = walk.used[3], w2 = walk.used[4], w3 = walk.used[5];
     for (int64_t k = walk.all.lo; k <= walk.all.hi; ++k) {
+        beat(1);
         if (kIsUsed(walk, k)) continue;
         const Range n1s = multiplesWithin(F[0], k, walk.all, walk.all);
         const Range n2s = multiplesWithin(F[1], k, walk.all, walk.all);
@@ -165,6 +168,7 @@ int64_t intervalSearch(Bounds b, ExerciseSink sink) {
     // Sets w3, given A, w1 and w2, and hands on its exercises.
     auto tryW3 = [&](int64_t w3) {
         v[5] = w3;
+        beat(8);
         if (repeats(5)) return;
         const Range t3 = cutT(multiplesWithin(v[2], v[5], all, t2), 6);
         if (t3.lo > t3.hi) return;

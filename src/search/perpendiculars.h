@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "number_theory.h"
+#include "pulse.h"
 #include "ranges.h"
 
 // A direction n that suits the line's direction: n1 as n2 and n3 make it perpendicular to w,
@@ -48,6 +49,8 @@ bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Ran
         if (n2 == w1 || n2 == w2 || n2 == w3) continue;
         const std::int64_t rest = -w2 * n2;  // what w3*n3 must come to, modulo w1
         const Range n3Span = solveMultiple(w3, Wide{sums.lo} + rest, Wide{sums.hi} + rest, n3s);
+        // One row can be long at wide bounds, and a whole list takes minutes at the widest.
+        beat(n3Span.lo > n3Span.hi ? 1 : 1 + (n3Span.hi - n3Span.lo) / step);
         if (n3Span.lo > n3Span.hi) continue;
         std::int64_t n3 = firstInClass(n3Span.lo, residue, step);
         // Along the progression n1 changes by the same whole amount at every step.

@@ -28,6 +28,11 @@ struct Candidate {
 // Receives each exercise the moment it is found; the search waits until it returns.
 using ExerciseSink = void (*)(const Candidate& exercise);
 
+// Called by the search now and then while it works, at least every few milliseconds of its slow
+// work between two exercises, so that a caller that keeps what it was handed (output waiting in
+// a buffer) can pass it on, however long the search then works without finding another.
+using SearchPulse = void (*)();
+
 // Computes the derived fields of `c` from its ten free parameters (unless w1 is 0) and tells
 // whether `c` is an exercise: w1, t and k not 0; F, n1 and R within the bounds; n1 and the
 // distance whole; the ten free parameters pairwise different. The verdict is that of exact
@@ -36,10 +41,12 @@ bool evaluateCandidate(Candidate& c, Bounds bounds);
 
 // Walks through every combination of the ten free parameters within `bounds` in lexicographic
 // order of (A1, A2, A3, w1, w2, w3, t, k, n2, n3), hands each exercise to `sink` at once (a null
-// sink only counts) and returns how many there were.
-std::int64_t searchExercises(Bounds bounds, ExerciseSink sink);
+// sink only counts) and returns how many there were. A `pulse` other than null is called while
+// the search works (the search of bounds up to 64 values wide, which never works long between
+// two exercises, does not call it).
+std::int64_t searchExercises(Bounds bounds, ExerciseSink sink, SearchPulse pulse = nullptr);
 
 // The same search as searchExercises gives for bounds wider than 64 values, with exact interval
 // arithmetic in place of 64-bit value masks; offered so that narrow bounds can be searched both
 // ways and compared.
-std::int64_t searchExercisesByIntervals(Bounds bounds, ExerciseSink sink);
+std::int64_t searchExercisesByIntervals(Bounds bounds, ExerciseSink sink, SearchPulse pulse = nullptr);

@@ -1,0 +1,25 @@
+// The caller's pulse (SearchPulse in search.h) inside the search. The slow steps of the
+// interval search tell beat() about how much work they did (about one unit per candidate
+// tried); once some 65,000 units have passed, the pulse is called. So it comes every
+// millisecond or so of work, whichever steps the search is taking, and the caller's clock is
+// read seldom enough to cost nothing measurable.
+#pragma once
+
+#include <cstdint>
+
+#include "search.h"
+
+struct Pulse {
+    SearchPulse call = nullptr;  // whom beat() calls; null outside a search or when none is wanted
+    std::int64_t workLeft = 0;   // units of work before the next call
+};
+extern Pulse searchPulse;
+
+constexpr std::int64_t kWorkPerPulse = std::int64_t{1} << 16;
+
+inline void beat(std::int64_t work) {
+    searchPulse.workLeft -= work;
+    if (searchPulse.workLeft > 0) return;
+    searchPulse.workLeft = kWorkPerPulse;
+    if (searchPulse.call) searchPulse.call();
+}
