@@ -60,7 +60,9 @@ def wait_notice_before_a_long_search(term, enter):
     """Every 32-bit value as bounds: the search takes very long to find its first exercise, and
     the notice must be on the screen meanwhile. Ctrl+C ends it; returns the exit status."""
     term.type(b"j" + enter + b"-2147483648 2147483647" + enter)
-    term.wait_for(WAIT, timeout=10)
+    # Generous: a console that Wine draws can be slow on a busy machine, and the search never
+    # finds an exercise here anyway.
+    term.wait_for(WAIT, timeout=30)
     term.type(CTRL_C)
     status = term.process.wait(timeout=10)
     term.close()
