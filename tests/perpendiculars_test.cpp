@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "cache_sizes.h"
@@ -115,6 +116,23 @@ TEST(ForEachPerpendicular, StopsWhenTheVisitSaysSo) {
     EXPECT_FALSE(whole);
     expectSameList(firstThree, {all.begin(), all.begin() + 3});
     EXPECT_TRUE(forEachPerpendicular(3, 4, 5, box, box, box, [](const Perpendicular&) { return true; }));
+    // A budget of candidates: the list is whole with just enough, and cut short with one less.
+    auto withBudget = [&](std::int64_t budget) {
+        std::vector<Perpendicular> got;
+        const bool complete = forEachPerpendicular(
+            1, 2, 3, box, box, box,
+            [&](const Perpendicular& n) {
+                got.push_back(n);
+                return true;
+            },
+            &budget);
+        return std::pair{complete, budget};
+    };
+    const std::int64_t plenty = 1000000, needed = plenty - withBudget(plenty).second;
+    EXPECT_GT(needed, 19);  // more than one row
+    EXPECT_EQ(withBudget(needed), std::pair(true, std::int64_t{0}));
+    EXPECT_FALSE(withBudget(needed - 1).first);
+    EXPECT_LT(withBudget(needed - 1).second, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -127,7 +145,8 @@ struct Key {
 };
 
 // Looks the key up and expects what the plain enumeration gives for it (or, where the cache
-// says the list is too long to keep, a plain list that is indeed longer than it keeps).
+// says the list is too long to keep, a plain list that is indeed longer than it keeps, or one
+// whose making passes more candidates than it may).
 void expectListOf(const Key& key, Range all) {
     SCOPED_TRACE("w = (" + std::to_string(key.w1) + ", " + std::to_string(key.w2) + ", " + std::to_string(key.w3) +
                  "), box " + std::to_string(key.box.lo) + ".." + std::to_string(key.box.hi));
@@ -135,7 +154,10 @@ void expectListOf(const Key& key, Range all) {
     std::uint32_t size = 0;
     const WidePerp* list = perpendicularsOf(key.w1, key.w2, key.w3, key.box, all, size);
     if (size == kTooLong) {
-        EXPECT_GT(want.size(), kLongestList);
+        std::int64_t budget = kLongestListing;
+        forEachPerpendicular(key.w1, key.w2, key.w3, all, key.box, key.box, [](const Perpendicular&) { return true; },
+                             &budget);
+        EXPECT_TRUE(want.size() > kLongestList || budget < 0) << want.size() << " entries";
         return;
     }
     std::vector<Perpendicular> got;

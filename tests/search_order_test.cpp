@@ -193,7 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
                     WideCase{{-100, 100}, searchExercises, 3000, 6, {-100, 100}},
                     WideCase{{-1000, 1000}, searchExercises, 2000, 2, {-1000, 1000}},
                     WideCase{{-1000, 1}, searchExercises, 2000, 3, {-1000, 1}},
-                    WideCase{{-1, INT_MAX}, searchExercises, 3000, 8, {-1, 40}}),
+                    WideCase{{-1, INT_MAX}, searchExercises, 3000, 8, {-1, 40}},
+                    // Directions whose lists would take too long to make: searched for every
+                    // (t, k) as the exercises are handed on.
+                    WideCase{{-10, 1000000}, searchExercises, 2000, 3, {-10, 40}},
+                    WideCase{{-5, 1000000}, searchExercises, 2000, 3, {-5, 40}}),
     wideCaseName);
 
 // The interval search a little beyond the reference's reach, with every (A, w) of its first

@@ -71,13 +71,21 @@ const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, 
     for (;;) {
         const uint32_t start = cache.used;
         uint32_t made = 0;
-        const bool whole = forEachPerpendicular(w1, w2, w3, all, box, box, [&](const Perpendicular& n) {
-            if (made == kLongestList || start + made == kWidePerpCapacity) return false;
-            cache.perps[start + made++] = WidePerp{static_cast<std::int32_t>(n.n1), static_cast<std::int32_t>(n.n2),
-                                                   static_cast<std::int32_t>(n.n3), static_cast<uint32_t>(n.root)};
-            return true;
-        });
-        if (!whole && made < kLongestList && start > 0) {
+        // Where making the list passes too many candidates (a box of 10^12 at the widest bounds),
+        // it is given up: the caller searches the perpendiculars for every (t, k) in boxes that
+        // keep R within the bounds, and hands on each exercise as it is found instead of only
+        // after a list that could take minutes.
+        int64_t budget = kLongestListing;
+        const bool whole = forEachPerpendicular(
+            w1, w2, w3, all, box, box,
+            [&](const Perpendicular& n) {
+                if (made == kLongestList || start + made == kWidePerpCapacity) return false;
+                cache.perps[start + made++] = WidePerp{static_cast<std::int32_t>(n.n1), static_cast<std::int32_t>(n.n2),
+                                                       static_cast<std::int32_t>(n.n3), static_cast<uint32_t>(n.root)};
+                return true;
+            },
+            &budget);
+        if (!whole && budget >= 0 && made < kLongestList && start > 0) {
             // The room ran out while other lists took it: they go, and this one is made again.
             // Only the list of the current direction is in use at any time.
             forgetPerpendiculars();

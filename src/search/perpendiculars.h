@@ -20,14 +20,16 @@ struct Perpendicular {
 
 // Visits in ascending (n2, n3) every direction n with n2, n3 and n1 in the given ranges, n
 // perpendicular to w, n2 != n3, neither of them a component of w, and a whole length. Stops
-// when `visit` returns false, and then returns false itself. w1 != 0.
+// when `visit` returns false, or once it has passed more candidates (n2, n3) than `budget` held
+// (it counts them off there, so that `*budget` < 0 tells), and then returns false itself.
+// w1 != 0.
 //
 // n1 = -(w2*n2 + w3*n3) / w1 must be whole, so for one n2 the n3 that serve form an arithmetic
 // progression with step |w1| / gcd(w1, w3); and n1 within its range bounds w2*n2 + w3*n3,
 // which narrows n2 first and then each progression of n3.
 template <typename Visit>
 bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Range n1s, Range n2s, Range n3s,
-                          Visit&& visit) {
+                          Visit&& visit, std::int64_t* budget = nullptr) {
     if (n1s.lo > n1s.hi || n3s.lo > n3s.hi) return true;
     // w2*n2 + w3*n3 = -w1*n1 lies within `sums`.
     const Range sums = productsOf({-w1, -w1}, n1s);
@@ -50,7 +52,9 @@ bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Ran
         const std::int64_t rest = -w2 * n2;  // what w3*n3 must come to, modulo w1
         const Range n3Span = solveMultiple(w3, Wide{sums.lo} + rest, Wide{sums.hi} + rest, n3s);
         // One row can be long at wide bounds, and a whole list takes minutes at the widest.
-        beat(n3Span.lo > n3Span.hi ? 1 : 1 + (n3Span.hi - n3Span.lo) / step);
+        const std::int64_t row = n3Span.lo > n3Span.hi ? 1 : 1 + (n3Span.hi - n3Span.lo) / step;
+        beat(row);
+        if (budget && (*budget -= row) < 0) return false;
         if (n3Span.lo > n3Span.hi) continue;
         std::int64_t n3 = firstInClass(n3Span.lo, residue, step);
         // Along the progression n1 changes by the same whole amount at every step.
@@ -80,8 +84,8 @@ constexpr std::uint32_t kTooLong = 0xFFFFFFFF;  // the size of a list too long t
 
 // The list of the direction w (components within the bounds `all`, w1 != 0, pairwise
 // different) for n2 and n3 within `box` and n1 within `all`, as forEachPerpendicular visits
-// them; sets `size` to its length, or to kTooLong if it is too long to keep (the caller then
-// lists the perpendiculars itself as it needs them). The list stays valid until the next call.
+// them; sets `size` to its length, or to kTooLong if it is too long to keep or takes too long
+// to make (the caller then lists the perpendiculars itself as it needs them). The list stays valid until the next call.
 // Lists are kept from one call to the next for the same `all` only: a search for other bounds
 // forgets them first.
 const WidePerp* perpendicularsOf(std::int64_t w1, std::int64_t w2, std::int64_t w3, Range box, Range all,
