@@ -57,7 +57,8 @@ TEST_P(AgainstReference, SameExercisesInTheSameOrder) {
 INSTANTIATE_TEST_SUITE_P(Bounds, AgainstReference,
                          testing::Values(Bounds{-5, 5}, Bounds{-4, 5}, Bounds{-5, 4}, Bounds{-3, 6}, Bounds{-6, 3},
                                          Bounds{1, 10}, Bounds{0, 9}, Bounds{-9, 0}, Bounds{-3, 3}, Bounds{-1, 10},
-                                         Bounds{-2, 9}, Bounds{-9, 2}, Bounds{-10, 1}, Bounds{-11, 1}),
+                                         Bounds{-2, 9}, Bounds{-9, 2}, Bounds{-10, 1}, Bounds{-11, 1},
+                                         Bounds{-12, 1}, Bounds{-13, 1}, Bounds{-1, 12}),
                          boundsName);
 
 // A little wider, where the reference takes too long: the two searches against each other, up
@@ -197,7 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // Directions whose lists would take too long to make: searched for every
                     // (t, k) as the exercises are handed on.
                     WideCase{{-10, 1000000}, searchExercises, 2000, 3, {-10, 40}},
-                    WideCase{{-5, 1000000}, searchExercises, 2000, 3, {-5, 40}}),
+                    WideCase{{-5, 1000000}, searchExercises, 2000, 3, {-5, 40}},
+                    // Lopsided and wider than 2048: directions gathered from n1's pairs, with
+                    // the odd n1 of an odd w1 left out.
+                    WideCase{{-3000, 1}, searchExercises, 2000, 3, {-40, 1}},
+                    WideCase{{-6000, 1}, searchExercises, 2000, 3, {-40, 1}},
+                    WideCase{{-1, 5000}, searchExercises, 2000, 3, {-1, 40}}),
     wideCaseName);
 
 // The interval search a little beyond the reference's reach, with every (A, w) of its first

@@ -9,7 +9,8 @@ set -euo pipefail
 export WINEDEBUG=-all
 # The server needs the prefix's folder, which wineboot then fills.
 mkdir -p "${WINEPREFIX:-$HOME/.wine}"
-wineserver -p </dev/null >/dev/null 2>&1
+# A server left running (exit status 2) serves as well.
+wineserver -p </dev/null >/dev/null 2>&1 || [ $? -eq 2 ]
 wineboot --init </dev/null >/dev/null 2>&1
 # A first program of its own, so that whatever Wine starts on the way is started now.
 wine cmd /c exit </dev/null >/dev/null 2>&1

@@ -132,6 +132,12 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
                     const Range two = productsOf(w2Part, nParts[p]), three = productsOf(w3Part, nParts[q]);
                     const Range n1s = solveMultiple(-w1, Wide{two.lo} + three.lo, Wide{two.hi} + three.hi, all);
                     for (int64_t n1 = n1s.lo; n1 <= n1s.hi && shortRanges; ++n1) {
+                        // An odd w1 has no perpendicular with an odd n1: then n1^2 is 1 (mod 4),
+                        // and n1^2 + n2^2 + n3^2, a square, is 0 or 1 (mod 4), so n2^2 + n3^2 is
+                        // 0 (mod 4) and n2 and n3 are both even; but then w2*n2 + w3*n3 is even
+                        // and cannot be the odd -w1*n1. Such n1 are left out, and where a block
+                        // has no other, none of its directions is tried.
+                        if ((w1 & 1) != 0 && (n1 & 1) != 0) continue;
                         if (std::find(blockN1, blockN1 + blockCount, n1) != blockN1 + blockCount) continue;
                         if (blockCount == kMostN1) shortRanges = false;
                         else blockN1[blockCount++] = n1;
@@ -170,7 +176,7 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
             for (int64_t w3 = wholeBlocks[k][1].lo; w3 <= wholeBlocks[k][1].hi; ++w3)
                 if (!add(w2, w3)) return -1;
 
-    // Within these bounds every value is below 2^12 in size and every product below 2^24, so
+    // Within these bounds every value is below 2^13 in size and every product below 2^26, so
     // 32-bit arithmetic does, whose divisions are several times quicker.
     const int w2lo = static_cast<int>(w2s.lo), w2hi = static_cast<int>(w2s.hi);
     const int w3lo = static_cast<int>(w3s.lo), w3hi = static_cast<int>(w3s.hi);
