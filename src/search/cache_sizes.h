@@ -13,7 +13,7 @@ constexpr std::uint32_t kWideSlots = 1 << 18;           // directions the interv
 constexpr std::uint32_t kWidePerpCapacity = 1 << 20;    // perpendiculars kept, of all those directions
 constexpr std::uint32_t kLongestList = 1 << 16;         // longest list kept; longer ones are searched anew
 constexpr std::int64_t kLongestListing = 5000000;       // most candidates passed to make one list
-constexpr int kLengthSlots = 16;                   // n1 whose pairs of whole length are kept at once
+constexpr int kLengthSlots = 16;                        // n1 whose pairs of whole length are kept at once
 constexpr std::uint32_t kLengthPairCapacity = 1 << 20;  // such pairs kept, of all those n1
 constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
 #elif defined(LOTFUSS_SMALL_CACHES)

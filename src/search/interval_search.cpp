@@ -107,8 +107,7 @@ void emitFromList(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t
                     const WidePerp& p = list[sweep.which[word * 64 + std::countr_zero(bits)]];
                     if (p.n2 != k && p.n3 != k) emit(walk, k, p.n1, p.n2, p.n3, p.root);
                 }
-        // Ranges of k can be long: a beat now and then.
-        if ((k & 4095) == 0) beat(4096);
+        beat(1);  // ranges of k can be long
         while (closed < places && sweep.hi[sweep.byHi[closed]] <= k) {
             const uint32_t j = sweep.byHi[closed++];
             sweep.active[j / 64] &= ~(Mask{1} << (j % 64));

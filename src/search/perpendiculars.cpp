@@ -85,9 +85,10 @@ const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, 
                 return true;
             },
             &budget);
-        if (!whole && budget >= 0 && made < kLongestList && start > 0) {
-            // The room ran out while other lists took it: they go, and this one is made again.
-            // Only the list of the current direction is in use at any time.
+        const bool roomRanOut = !whole && made < kLongestList && start + made == kWidePerpCapacity;
+        if (roomRanOut && start > 0) {
+            // Other lists took the room: they go, and this one is made again. Only the list of
+            // the current direction is in use at any time.
             forgetPerpendiculars();
             continue;
         }
