@@ -2,6 +2,7 @@
 // cache of the interval search with keys that differ in one field only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "cache_sizes.h"
+#include "lattice.h"
 #include "perpendiculars.h"
 
 namespace {
@@ -47,6 +49,19 @@ std::vector<Perpendicular> listed(int64_t w1, int64_t w2, int64_t w3, Range n1s,
     return list;
 }
 
+// What the walk over the lattice visits, put in the order of (n2, n3).
+std::vector<Perpendicular> listedFromLattice(int64_t w1, int64_t w2, int64_t w3, Range n1s, Range n2s, Range n3s) {
+    std::vector<Perpendicular> list;
+    forEachPerpendicularInLattice(w1, w2, w3, n1s, n2s, n3s, [&](const Perpendicular& n) {
+        list.push_back(n);
+        return true;
+    });
+    std::sort(list.begin(), list.end(), [](const Perpendicular& p, const Perpendicular& q) {
+        return p.n2 != q.n2 ? p.n2 < q.n2 : p.n3 < q.n3;
+    });
+    return list;
+}
+
 void expectSameList(const std::vector<Perpendicular>& got, const std::vector<Perpendicular>& want) {
     ASSERT_EQ(got.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
@@ -74,6 +89,7 @@ TEST(ForEachPerpendicular, EverySmallDirectionInBoxesOfEveryShape) {
                     SCOPED_TRACE("w = (" + std::to_string(w1) + ", " + std::to_string(w2) + ", " + std::to_string(w3) + ")");
                     const std::vector<Perpendicular> want = plainList(w1, w2, w3, box.n1s, box.n2s, box.n3s);
                     expectSameList(listed(w1, w2, w3, box.n1s, box.n2s, box.n3s), want);
+                    expectSameList(listedFromLattice(w1, w2, w3, box.n1s, box.n2s, box.n3s), want);
                     lists += !want.empty();
                     if (HasFailure()) return;
                 }
@@ -100,7 +116,9 @@ TEST(ForEachPerpendicular, DirectionsAndBoxesNearThe32BitLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", " + std::to_string(c.w3) + ")");
-        expectSameList(listed(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s), plainList(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s));
+        const std::vector<Perpendicular> want = plainList(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s);
+        expectSameList(listed(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s), want);
+        expectSameList(listedFromLattice(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s), want);
     }
 }
 
@@ -135,6 +153,69 @@ TEST(ForEachPerpendicular, StopsWhenTheVisitSaysSo) {
     EXPECT_LT(withBudget(needed - 1).second, 0);
 }
 
+TEST(PerpendicularBasis, SpansEveryPerpendicularAndIsReduced) {
+    // Two perpendiculars span them all exactly when their cross product is w over the greatest
+    // common divisor of its components (the area of the lattice's cell), up to sign.
+    const int64_t top = INT_MAX, bottom = INT_MIN;
+    std::vector<std::vector<int64_t>> directions = {
+        {1, 0, 0},         {-7, 0, 0},          {3, 4, 5},          {6, 10, 15},         {12, 18, 30},
+        {1, 1000000, 999999}, {-999997, -999996, -999995}, {top, bottom, 2}, {bottom, top, top - 1},
+        {bottom, bottom + 1, bottom + 2}, {top, top - 1, top - 2}, {3, top, bottom}, {1, 0, top}, {bottom, 0, 0}};
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 300; ++i) {  // and random ones of every size
+        std::vector<int64_t> w;
+        for (int j = 0; j < 3; ++j) {
+            seed = seed * 6364136223846793005u + 1442695040888963407u;
+            const int bits = 1 + static_cast<int>((seed >> 59) & 31);
+            w.push_back(static_cast<int64_t>(static_cast<std::int32_t>(seed >> 20)) >> (32 - bits));
+        }
+        if (w[0] == 0) w[0] = 1;
+        directions.push_back(w);
+    }
+    for (const std::vector<int64_t>& w : directions) {
+        SCOPED_TRACE("w = (" + std::to_string(w[0]) + ", " + std::to_string(w[1]) + ", " + std::to_string(w[2]) + ")");
+        const LatticeBasis basis = perpendicularBasis(w[0], w[1], w[2]);
+        const int64_t* u = basis.b1;
+        const int64_t* v = basis.b2;
+        auto dot = [](const int64_t* p, const int64_t* q) { return Wide{p[0]} * q[0] + Wide{p[1]} * q[1] + Wide{p[2]} * q[2]; };
+        EXPECT_TRUE(dot(u, w.data()) == 0 && dot(v, w.data()) == 0);
+        const int64_t g = greatestCommonDivisor(greatestCommonDivisor(w[0], w[1]), w[2]);
+        const Wide cross[3] = {Wide{u[1]} * v[2] - Wide{u[2]} * v[1], Wide{u[2]} * v[0] - Wide{u[0]} * v[2],
+                               Wide{u[0]} * v[1] - Wide{u[1]} * v[0]};
+        const int sign = cross[0] * w[0] + cross[1] * w[1] + cross[2] * w[2] < 0 ? -1 : 1;
+        for (int j = 0; j < 3; ++j) EXPECT_TRUE(cross[j] == sign * (w[j] / g)) << "component " << j;
+        EXPECT_TRUE(dot(u, u) <= dot(v, v));
+        const Wide both = dot(u, v) < 0 ? -dot(u, v) : dot(u, v);
+        EXPECT_TRUE(2 * both <= dot(u, u));
+        if (HasFailure()) return;
+    }
+}
+
+TEST(PerpendicularLattice, StopsWhenTheVisitSaysSoOrTheBudgetRunsOut) {
+    const Range box{-9, 9};
+    int visited = 0;
+    EXPECT_FALSE(forEachPerpendicularInLattice(3, 4, 5, box, box, box, [&](const Perpendicular&) { return ++visited < 3; }));
+    EXPECT_EQ(visited, 3);
+    auto withBudget = [&](std::int64_t budget) {
+        std::size_t found = 0;
+        const bool complete = forEachPerpendicularInLattice(
+            1, 2, 3, box, box, box,
+            [&](const Perpendicular&) {
+                ++found;
+                return true;
+            },
+            &budget);
+        return std::pair{complete, budget};
+    };
+    const std::int64_t plenty = 1000000, needed = plenty - withBudget(plenty).second;
+    // Every point of the box counts: with n1 = -2 n2 - 3 n3 the box holds 19*19 values of (n2,
+    // n3), of which those with n1 in -9..9 are the points.
+    EXPECT_GT(needed, 19 * 3);
+    EXPECT_EQ(withBudget(needed), std::pair(true, std::int64_t{0}));
+    EXPECT_FALSE(withBudget(needed - 1).first);
+    EXPECT_LT(withBudget(needed - 1).second, 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The cache
 // ---------------------------------------------------------------------------------------------
@@ -155,8 +236,8 @@ void expectListOf(const Key& key, Range all) {
     const WidePerp* list = perpendicularsOf(key.w1, key.w2, key.w3, key.box, all, size);
     if (size == kTooLong) {
         std::int64_t budget = kLongestListing;
-        forEachPerpendicular(key.w1, key.w2, key.w3, all, key.box, key.box, [](const Perpendicular&) { return true; },
-                             &budget);
+        forEachPerpendicularInLattice(key.w1, key.w2, key.w3, all, key.box, key.box,
+                                      [](const Perpendicular&) { return true; }, &budget);
         EXPECT_TRUE(want.size() > kLongestList || budget < 0) << want.size() << " entries";
         return;
     }

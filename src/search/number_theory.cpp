@@ -18,6 +18,27 @@ int64_t greatestCommonDivisor(int64_t a, int64_t b) {
     return a < 0 ? -a : a;
 }
 
+int64_t extendedGcd(int64_t a, int64_t b, int64_t& x, int64_t& y) {
+    int64_t r0 = a, r1 = b, x0 = 1, x1 = 0, y0 = 0, y1 = 1;
+    while (r1 != 0) {
+        const int64_t q = r0 / r1;
+        r0 -= q * r1;
+        std::swap(r0, r1);
+        x0 -= q * x1;
+        std::swap(x0, x1);
+        y0 -= q * y1;
+        std::swap(y0, y1);
+    }
+    if (r0 < 0) {
+        r0 = -r0;
+        x0 = -x0;
+        y0 = -y0;
+    }
+    x = x0;
+    y = y0;
+    return r0;
+}
+
 // By the extended Euclidean algorithm, keeping only the coefficient of a.
 int64_t inverseModulo(int64_t a, int64_t m) {
     int64_t r0 = m, r1 = ((a % m) + m) % m, x0 = 0, x1 = 1;

@@ -9,6 +9,10 @@
 // The greatest common divisor of a and b, never negative; gcd(0, 0) is 0.
 std::int64_t greatestCommonDivisor(std::int64_t a, std::int64_t b);
 
+// The greatest common divisor g of a and b (never negative) with x and y such that
+// a*x + b*y = g, |x| <= max(1, |b|) and |y| <= max(1, |a|).
+std::int64_t extendedGcd(std::int64_t a, std::int64_t b, std::int64_t& x, std::int64_t& y);
+
 // The inverse of a modulo m, in 0 .. m - 1, for a prime to m (m >= 1).
 std::int64_t inverseModulo(std::int64_t a, std::int64_t m);
 

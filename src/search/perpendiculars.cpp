@@ -4,9 +4,11 @@
 // its perpendiculars costs far more than looking them up, so each list is kept, in static
 // storage of fixed size (cache_sizes.h). A list is found by its direction and by the box of n2
 // and n3 it was made for; n1's range is the bounds, the same for every list of one search.
+#include <algorithm>
 #include <cstring>
 
 #include "cache_sizes.h"
+#include "lattice.h"
 #include "perpendiculars.h"
 
 using std::int64_t;
@@ -76,7 +78,7 @@ const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, 
         // keep R within the bounds, and hands on each exercise as it is found instead of only
         // after a list that could take minutes.
         int64_t budget = kLongestListing;
-        const bool whole = forEachPerpendicular(
+        const bool whole = forEachPerpendicularInLattice(
             w1, w2, w3, all, box, box,
             [&](const Perpendicular& n) {
                 if (made == kLongestList || start + made == kWidePerpCapacity) return false;
@@ -95,7 +97,14 @@ const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, 
         *slot = WideSlot{static_cast<std::int32_t>(w1), static_cast<std::int32_t>(w2), static_cast<std::int32_t>(w3),
                          static_cast<std::int32_t>(box.lo), static_cast<std::int32_t>(box.hi), cache.epoch, start,
                          whole ? made : kTooLong};
-        if (whole) cache.used += made;
+        if (whole) {
+            // The lattice gives the list in no useful order; the search needs it in the order of
+            // (n2, n3), and n2 and n3 settle n1.
+            std::sort(cache.perps + start, cache.perps + start + made, [](const WidePerp& p, const WidePerp& q) {
+                return p.n2 != q.n2 ? p.n2 < q.n2 : p.n3 < q.n3;
+            });
+            cache.used += made;
+        }
         size = slot->size;
         return cache.perps + start;
     }

@@ -1,0 +1,76 @@
+// The perpendiculars of a direction w as a plane lattice. The whole vectors n with n . w = 0
+// are the points a*b2 + b*b1 of two basis vectors; once the basis is reduced (b1 as short as
+// any, b2 the shortest beside it), the points of a box lie on a few long rows along b1, and
+// from one point of a row to the next the squared length grows by a step that itself grows by
+// a constant. Listing every perpendicular of a box then costs a few additions per point, where
+// walking n2 and the progressions of n3 (perpendiculars.h) costs divisions per n2: at wide
+// bounds, where a box holds millions of points and each n2 only one or two, that is several
+// times quicker. The points come in no useful order; the cache sorts what it keeps.
+#pragma once
+
+#include <cstdint>
+
+#include "number_theory.h"
+#include "perpendiculars.h"
+#include "pulse.h"
+#include "ranges.h"
+
+// Two vectors that span every whole n perpendicular to w, reduced: |b1| <= |b2| and
+// |b1 . b2| <= |b1|^2 / 2. For w with 32-bit components, not 0.
+struct LatticeBasis {
+    std::int64_t b1[3];  // a shortest perpendicular
+    std::int64_t b2[3];  // the shortest one beside it
+};
+LatticeBasis perpendicularBasis(std::int64_t w1, std::int64_t w2, std::int64_t w3);
+
+// Visits every direction n that forEachPerpendicular visits (n perpendicular to w with n1, n2
+// and n3 in their ranges, n2 != n3, neither of them a component of w, a whole length), but in
+// no useful order. Stops when `visit` returns false, or once it has passed more points (each row
+// counting one more) than `budget` held, and then returns false itself. w1 != 0.
+template <typename Visit>
+bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_t w3, Range n1s, Range n2s,
+                                   Range n3s, Visit&& visit, std::int64_t* budget = nullptr) {
+    if (n1s.lo > n1s.hi || n2s.lo > n2s.hi || n3s.lo > n3s.hi) return true;
+    const LatticeBasis basis = perpendicularBasis(w1, w2, w3);
+    const std::int64_t* b1 = basis.b1;
+    const std::int64_t* b2 = basis.b2;
+    const Range box[3] = {n1s, n2s, n3s};
+    // n = a*b2 + b*b1 gives n x b1 = a * (b2 x b1): each component of n x b1, a linear form in
+    // n, bounds a over the box wherever b2 x b1 (a multiple of w) has a component other than 0.
+    const std::int64_t c[3] = {b2[1] * b1[2] - b2[2] * b1[1], b2[2] * b1[0] - b2[0] * b1[2],
+                               b2[0] * b1[1] - b2[1] * b1[0]};
+    Range as{INT64_MIN / 4, INT64_MAX / 4};
+    for (int i = 0; i < 3; ++i) {
+        if (c[i] == 0) continue;
+        const int j = (i + 1) % 3, k = (i + 2) % 3;
+        // (n x b1)_i = n_j * b1_k - n_k * b1_j, below 2^50 for 32-bit n.
+        const Range left = productsOf(box[j], {b1[k], b1[k]});
+        const Range right = productsOf(box[k], {b1[j], b1[j]});
+        as = solveMultiple(c[i], Wide{left.lo} - right.hi, Wide{left.hi} - right.lo, as);
+    }
+    const std::uint64_t b1Squared = squaredLength(b1[0], b1[1], b1[2]);
+    for (std::int64_t a = as.lo; a <= as.hi; ++a) {
+        // The b whose point lies in the box, one component after the other.
+        Range bs{INT64_MIN / 4, INT64_MAX / 4};
+        for (int i = 0; i < 3 && bs.lo <= bs.hi; ++i)
+            bs = solveMultiple(b1[i], Wide{box[i].lo} - a * b2[i], Wide{box[i].hi} - a * b2[i], bs);
+        const std::int64_t row = bs.lo > bs.hi ? 1 : 2 + (bs.hi - bs.lo);
+        beat(row);
+        if (budget && (*budget -= row) < 0) return false;
+        if (bs.lo > bs.hi) continue;
+        const std::int64_t first[3] = {a * b2[0] + bs.lo * b1[0], a * b2[1] + bs.lo * b1[1], a * b2[2] + bs.lo * b1[2]};
+        // |n + b1|^2 = |n|^2 + (2 n.b1 + |b1|^2), and that step grows by 2 |b1|^2 from point
+        // to point. The sums may wrap around 2^64 on the way, but each squared length itself
+        // is below 2^64, so it comes out exact.
+        std::uint64_t squared = squaredLength(first[0], first[1], first[2]);
+        std::uint64_t step = 2 * static_cast<std::uint64_t>(first[0] * b1[0] + first[1] * b1[1] + first[2] * b1[2]) + b1Squared;
+        for (std::int64_t b = bs.lo; b <= bs.hi; ++b, squared += step, step += 2 * b1Squared) {
+            const std::int64_t root = rootIfSquare(squared);
+            if (root < 0) continue;
+            const std::int64_t n1 = a * b2[0] + b * b1[0], n2 = a * b2[1] + b * b1[1], n3 = a * b2[2] + b * b1[2];
+            if (n2 == n3 || n2 == w1 || n2 == w2 || n2 == w3 || n3 == w1 || n3 == w2 || n3 == w3) continue;
+            if (!visit(Perpendicular{n1, n2, n3, root})) return false;
+        }
+    }
+    return true;
+}
