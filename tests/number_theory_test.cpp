@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "number_theory.h"
 
@@ -101,3 +104,33 @@ TEST(MaybeSumOfTwoSquares, BeyondTwoTo32) {
 }
 
 }  // namespace
+
+TEST(SumsOfTwoSquares, EveryWayOfWritingAProductAgainstTheSquaresBelowItsRoot) {
+    // Products of two factors below 2^16 with many, few and no ways: primes 1 and 3 (mod 4),
+    // powers of 2, squares of primes 3 (mod 4), and the largest factors.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> products;
+    for (std::uint32_t a = 1; a <= 60; ++a)
+        for (std::uint32_t b = a; b <= 60; ++b) products.push_back({a, b});
+    for (std::uint32_t a : {1105u, 4225u, 32045u, 65535u, 65521u, 65533u, 9u * 49u, 1024u, 3u * 3u * 5u * 13u})
+        for (std::uint32_t b : {1u, 2u, 5u, 9u, 21u, 1105u, 65535u, 65521u, 32768u})
+            products.push_back({a, b});
+    static std::int32_t out[1 << 13][2];
+    for (const auto& [a, b] : products) {
+        const std::uint64_t m = std::uint64_t{a} * b;
+        std::set<std::pair<std::int64_t, std::int64_t>> want;
+        for (std::int64_t x = 0; static_cast<std::uint64_t>(x * x) <= m; ++x) {
+            const std::int64_t y = rootIfSquare(m - static_cast<std::uint64_t>(x * x));
+            if (y < 0) continue;
+            for (std::int64_t sx : {x, -x})
+                for (std::int64_t sy : {y, -y}) want.insert({sx, sy});
+        }
+        const int count = sumsOfTwoSquares(a, b, out, 1 << 13);
+        std::set<std::pair<std::int64_t, std::int64_t>> got;
+        for (int i = 0; i < count; ++i) got.insert({out[i][0], out[i][1]});
+        EXPECT_EQ(got, want) << a << " * " << b;
+        EXPECT_EQ(count, static_cast<int>(got.size())) << a << " * " << b << ": each once";
+    }
+    // Too little room is said so.
+    EXPECT_EQ(sumsOfTwoSquares(5, 13, out, 15), -1);
+    EXPECT_EQ(sumsOfTwoSquares(5, 13, out, 16), 16);
+}

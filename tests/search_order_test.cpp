@@ -200,10 +200,12 @@ INSTANTIATE_TEST_SUITE_P(
                     WideCase{{-10, 1000000}, searchExercises, 2000, 3, {-10, 40}},
                     WideCase{{-5, 1000000}, searchExercises, 2000, 3, {-5, 40}},
                     // Lopsided and wider than 2048: directions gathered from n1's pairs, with
-                    // the odd n1 of an odd w1 left out.
+                    // the odd n1 of an odd w1 left out, up to the widest bounds that gather.
                     WideCase{{-3000, 1}, searchExercises, 2000, 3, {-40, 1}},
                     WideCase{{-6000, 1}, searchExercises, 2000, 3, {-40, 1}},
-                    WideCase{{-1, 5000}, searchExercises, 2000, 3, {-1, 40}}),
+                    WideCase{{-1, 5000}, searchExercises, 2000, 3, {-1, 40}},
+                    WideCase{{-16382, 1}, searchExercises, 2000, 3, {-40, 1}},
+                    WideCase{{-2, 16381}, searchExercises, 2000, 3, {-2, 40}}),
     wideCaseName);
 
 // The interval search a little beyond the reference's reach, with every (A, w) of its first

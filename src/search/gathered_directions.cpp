@@ -21,8 +21,16 @@ using std::uint64_t;
 
 namespace {
 
+// A pair (n2, n3) with n1^2 + n2^2 + n3^2 a square, for one n1, and what following its line
+// w2*n2 + w3*n3 = -w1*n1 needs.
+struct LengthPair {
+    std::int32_t n2, n3;  // the pair
+    std::int32_t step;    // |n3| / gcd(n2, n3): the step of the w2 on its line
+    std::int32_t inverse; // n2 / gcd(n2, n3) inverted modulo that step
+};
+
 // The pairs (n2, n3), n2 != n3, within the bounds for which n1^2 + n2^2 + n3^2 is a square, for
-// a few n1, listed by ascending (n2, n3).
+// a few n1, in no useful order: the directions gathered from them are sorted.
 struct WholeLengths {
     uint32_t epoch = 0;                         // the search they were listed for
     uint32_t epochOf[kLengthSlots];             // the search each slot was listed for
@@ -31,9 +39,7 @@ struct WholeLengths {
     uint32_t size[kLengthSlots];                // how many pairs it has
     uint32_t nextSlot = 0;                      // the slot to list into next, in turn
     uint32_t used = 0;                          // pairs taken
-    // (n2, n3) of every slot, one slot after the other, with the step |n3| / gcd(n2, n3) of the
-    // w2 on its line and the inverse of n2 / gcd(n2, n3) modulo that step.
-    std::int32_t pairs[kLengthPairCapacity][4];
+    LengthPair pairs[kLengthPairCapacity];      // the pairs of every slot, one slot after the other
 };
 
 WholeLengths lengths;
@@ -43,23 +49,32 @@ WholeLengths lengths;
 uint64_t directions[kDirectionCapacity];
 
 // Lists the pairs of n1 into `lengths.pairs` from `start` on; false if they run past its end.
+// n2^2 + n3^2 = r^2 - n1^2 = (r - |n1|) * (r + |n1|) for each length r in turn: the pairs of
+// one r are its sums of two squares, found from the factors of r - |n1| and r + |n1|, both
+// below 2^16 for bounds up to kByPerpendicularsWidth wide. That costs some work per r instead of
+// per pair (n2, n3) of the bounds.
 bool listPairs(int64_t n1, Range all, uint32_t start, uint32_t& end) {
+    static std::int32_t sums[1 << 13][2];  // the sums of two squares of one r
     end = start;
-    for (int64_t n2 = all.lo; n2 <= all.hi; ++n2) {
-        beat(all.hi - all.lo + 1);
-        for (int64_t n3 = all.lo; n3 <= all.hi; ++n3) {
+    const int64_t a = n1 < 0 ? -n1 : n1;
+    const int64_t top = std::max(-all.lo, all.hi);  // the largest |n2| or |n3|
+    for (int64_t r = a + 1; (r - a) * (r + a) <= 2 * top * top; ++r) {
+        const int found = sumsOfTwoSquares(static_cast<uint32_t>(r - a), static_cast<uint32_t>(r + a), sums,
+                                           static_cast<int>(std::size(sums)));
+        beat(1 + (found > 0 ? found : 0));
+        if (found < 0) return false;
+        for (int i = 0; i < found; ++i) {
+            const int64_t n2 = sums[i][0], n3 = sums[i][1];
+            if (n2 < all.lo || n2 > all.hi || n3 < all.lo || n3 > all.hi || n2 == n3) continue;
             // With n1 = 0 a 0 in n2 or n3 would force the matching component of w to 0 too,
             // which then repeats it: such pairs never serve and are left out.
             if (n1 == 0 && (n2 == 0 || n3 == 0)) continue;
-            if (n2 == n3 || rootIfSquare(squaredLength(n1, n2, n3)) < 0) continue;
             if (end == kLengthPairCapacity) return false;
             const int64_t divisor = n3 == 0 ? n2 : greatestCommonDivisor(n2, n3);
             const int64_t step = n3 == 0 ? 1 : (n3 < 0 ? -n3 : n3) / divisor;
-            std::int32_t* pair = lengths.pairs[end++];
-            pair[0] = static_cast<std::int32_t>(n2);
-            pair[1] = static_cast<std::int32_t>(n3);
-            pair[2] = static_cast<std::int32_t>(step);
-            pair[3] = static_cast<std::int32_t>(inverseModulo(n3 == 0 ? 0 : n2 / divisor, step));
+            lengths.pairs[end++] = LengthPair{static_cast<std::int32_t>(n2), static_cast<std::int32_t>(n3),
+                                              static_cast<std::int32_t>(step),
+                                              static_cast<std::int32_t>(inverseModulo(n3 == 0 ? 0 : n2 / divisor, step))};
         }
     }
     return true;
@@ -67,7 +82,7 @@ bool listPairs(int64_t n1, Range all, uint32_t start, uint32_t& end) {
 
 // The pairs of n1 for the bounds `all` (at most kByPerpendicularsWidth wide); null if they do
 // not fit even into empty storage.
-const std::int32_t (*pairsOf(int64_t n1, Range all, uint32_t& size))[4] {
+const LengthPair* pairsOf(int64_t n1, Range all, uint32_t& size) {
     for (int i = 0; i < kLengthSlots; ++i)
         if (lengths.epochOf[i] == lengths.epoch && lengths.n1Of[i] == n1) {
             size = lengths.size[i];
@@ -176,8 +191,8 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
             for (int64_t w3 = wholeBlocks[k][1].lo; w3 <= wholeBlocks[k][1].hi; ++w3)
                 if (!add(w2, w3)) return -1;
 
-    // Within these bounds every value is below 2^13 in size and every product below 2^26, so
-    // 32-bit arithmetic does, whose divisions are several times quicker.
+    // Within these bounds every value is at most 2^14 in size and every product at most 2^28,
+    // so 32-bit arithmetic does, whose divisions are several times quicker.
     const int w2lo = static_cast<int>(w2s.lo), w2hi = static_cast<int>(w2s.hi);
     const int w3lo = static_cast<int>(w3s.lo), w3hi = static_cast<int>(w3s.hi);
     const int boxLo = static_cast<int>(box.lo), boxHi = static_cast<int>(box.hi);
@@ -185,9 +200,9 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
         const int target = static_cast<int>(-w1 * n1Values[k]);  // w2*n2 + w3*n3 must come to this
         uint32_t size;
         // Listed above already, unless listing others pushed them out: then listed again.
-        const std::int32_t(*list)[4] = pairsOf(n1Values[k], all, size);
+        const LengthPair* list = pairsOf(n1Values[k], all, size);
         for (uint32_t i = 0; i < size; ++i) {
-            const int n2 = list[i][0], n3 = list[i][1];
+            const int n2 = list[i].n2, n3 = list[i].n3;
             if (n2 < boxLo || n2 > boxHi || n3 < boxLo || n3 > boxHi) continue;
             if (n2 == 0 || n3 == 0) {
                 // One of w2, w3 is fixed and the other free. A fixed 0 would equal the 0 in n,
@@ -209,12 +224,12 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
             // the signs of n3 and -n2, or the opposite ones.
             if (target == 0 && (n2 > 0) == (n3 > 0) && ((w2lo >= 0 && w3lo >= 0) || (w2hi <= 0 && w3hi <= 0)))
                 continue;
-            const int step = list[i][2], divisor = (n3 < 0 ? -n3 : n3) / step;
+            const int step = list[i].step, divisor = (n3 < 0 ? -n3 : n3) / step;
             if (target % divisor != 0) continue;
             const int first = std::max(w2lo, n2 > 0 ? ceilDiv(low, n2) : ceilDiv(high, n2));
             const int last = std::min(w2hi, n2 > 0 ? floorDiv(high, n2) : floorDiv(low, n2));
             if (first > last) continue;
-            const int residue = static_cast<int>(static_cast<int64_t>(((target / divisor) % step + step) % step) * list[i][3] % step);
+            const int residue = static_cast<int>(static_cast<int64_t>(((target / divisor) % step + step) % step) * list[i].inverse % step);
             for (int w2 = firstInClass(first, residue, step); w2 <= last; w2 += step) {
                 const int w3 = (target - w2 * n2) / n3;
                 // Lines through 0 (n1 = 0) all hold w2 = w3 = 0, which can never serve.

@@ -2,6 +2,7 @@
 // perfect-square test is inline in number_theory.h.
 #include "number_theory.h"
 
+#include <array>
 #include <bit>
 #include <utility>
 
@@ -91,3 +92,99 @@ bool maybeSumOfTwoSquares(uint64_t s) {
     return maybeSumOfTwoSquaresOdd(s);
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// Sums of two squares
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// The smallest prime factor of every number below 2^16, or 0 for 0, 1 and the primes: a
+// composite number below 2^16 has one below 2^8, which fits a byte.
+constexpr std::array<std::uint8_t, 1 << 16> smallestPrimeFactors = [] {
+    std::array<std::uint8_t, 1 << 16> table{};
+    for (uint32_t p = 2; p < 256; ++p)
+        if (table[p] == 0)
+            for (uint32_t multiple = p * p; multiple < table.size(); multiple += p)
+                if (table[multiple] == 0) table[multiple] = static_cast<std::uint8_t>(p);
+    return table;
+}();
+
+// A Gaussian integer re + im*i.
+struct Gaussian {
+    int64_t re, im;
+};
+
+Gaussian operator*(Gaussian u, Gaussian v) { return {u.re * v.re - u.im * v.im, u.re * v.im + u.im * v.re}; }
+
+}  // namespace
+
+// Each (x, y) is the Gaussian integer x + y*i of norm a*b, and by unique factorisation these
+// are exactly the products of one of the four units, (1 + i)^e for the factor 2^e, q^(e/2) for
+// each prime q = 3 (mod 4) (whose exponent e must be even, else there are none) and, for each
+// prime p = 1 (mod 4) with exponent e and p = g * conj(g), g^s * conj(g)^(e - s) for one s in
+// 0..e; different choices give different products. Every partial product has a norm that
+// divides a*b < 2^32, so its parts stay below 2^16.
+int sumsOfTwoSquares(uint32_t a, uint32_t b, std::int32_t (*out)[2], int room) {
+    uint32_t primes[32];
+    int exponents[32];
+    int count = 0;
+    for (uint32_t rest : {a, b})
+        while (rest > 1) {
+            const uint32_t p = smallestPrimeFactors[rest] ? smallestPrimeFactors[rest] : rest;
+            rest /= p;
+            int i = 0;
+            while (i < count && primes[i] != p) ++i;
+            if (i == count) {
+                primes[count] = p;
+                exponents[count++] = 0;
+            }
+            ++exponents[i];
+        }
+    static Gaussian found[1 << 11];  // the products so far; below 2^32, prod(e + 1) stays below 2^9
+    int size = 1;
+    found[0] = {1, 0};
+    auto timesAll = [&](Gaussian g) {
+        for (int j = 0; j < size; ++j) found[j] = found[j] * g;
+    };
+    for (int i = 0; i < count; ++i) {
+        const uint32_t p = primes[i];
+        const int e = exponents[i];
+        if (p == 2) {
+            for (int j = 0; j < e; ++j) timesAll({1, 1});
+        } else if (p % 4 == 3) {
+            if (e % 2 != 0) return 0;
+            for (int j = 0; j < e / 2; ++j) timesAll({p, 0});
+        } else {
+            // p = x^2 + y^2 has one such x below 2^8.
+            Gaussian g{1, 0};
+            for (int64_t x = 1;; ++x) {
+                const int64_t y = rootIfSquare(p - static_cast<uint64_t>(x * x));
+                if (y >= 0) {
+                    g = {x, y};
+                    break;
+                }
+            }
+            if (size * (e + 1) * 4 > static_cast<int>(std::size(found))) return -1;
+            // The copies for s = 1..e first take g^s; then every copy takes conj(g) until its
+            // exponents add up to e.
+            for (int s = 1; s <= e; ++s)
+                for (int j = 0; j < size; ++j) found[s * size + j] = found[(s - 1) * size + j] * g;
+            for (int s = 0; s < e; ++s)
+                for (int j = s * size; j < (s + 1) * size; ++j)
+                    for (int times = 0; times < e - s; ++times) found[j] = found[j] * Gaussian{g.re, -g.im};
+            size *= e + 1;
+        }
+    }
+    if (size * 4 > room) return -1;
+    for (int j = 0; j < size; ++j) {
+        // The four units: 1, i, -1, -i.
+        const Gaussian z = found[j];
+        const Gaussian turns[4] = {z, {-z.im, z.re}, {-z.re, -z.im}, {z.im, -z.re}};
+        for (int u = 0; u < 4; ++u) {
+            out[4 * j + u][0] = static_cast<std::int32_t>(turns[u].re);
+            out[4 * j + u][1] = static_cast<std::int32_t>(turns[u].im);
+        }
+    }
+    return size * 4;
+}
