@@ -100,15 +100,20 @@ bool maybeSumOfTwoSquares(uint64_t s) {
 namespace {
 
 // The smallest prime factor of every number below 2^16, or 0 for 0, 1 and the primes: a
-// composite number below 2^16 has one below 2^8, which fits a byte.
-constexpr std::array<std::uint8_t, 1 << 16> smallestPrimeFactors = [] {
-    std::array<std::uint8_t, 1 << 16> table{};
-    for (uint32_t p = 2; p < 256; ++p)
-        if (table[p] == 0)
-            for (uint32_t multiple = p * p; multiple < table.size(); multiple += p)
-                if (table[multiple] == 0) table[multiple] = static_cast<std::uint8_t>(p);
+// composite number below 2^16 has one below 2^8, which fits a byte. Sieved on first use, which
+// takes well under a millisecond (at compile time it would pass clang's limit on steps).
+using FactorTable = std::array<std::uint8_t, 1 << 16>;
+const FactorTable& smallestPrimeFactors() {
+    static const FactorTable table = [] {
+        FactorTable sieve{};
+        for (uint32_t p = 2; p < 256; ++p)
+            if (sieve[p] == 0)
+                for (uint32_t multiple = p * p; multiple < sieve.size(); multiple += p)
+                    if (sieve[multiple] == 0) sieve[multiple] = static_cast<std::uint8_t>(p);
+        return sieve;
+    }();
     return table;
-}();
+}
 
 // A Gaussian integer re + im*i.
 struct Gaussian {
@@ -129,9 +134,10 @@ int sumsOfTwoSquares(uint32_t a, uint32_t b, std::int32_t (*out)[2], int room) {
     uint32_t primes[32];
     int exponents[32];
     int count = 0;
+    const FactorTable& factors = smallestPrimeFactors();
     for (uint32_t rest : {a, b})
         while (rest > 1) {
-            const uint32_t p = smallestPrimeFactors[rest] ? smallestPrimeFactors[rest] : rest;
+            const uint32_t p = factors[rest] ? factors[rest] : rest;
             rest /= p;
             int i = 0;
             while (i < count && primes[i] != p) ++i;
