@@ -25,8 +25,9 @@ LatticeBasis perpendicularBasis(std::int64_t w1, std::int64_t w2, std::int64_t w
 
 // Visits every direction n that forEachPerpendicular visits (n perpendicular to w with n1, n2
 // and n3 in their ranges, n2 != n3, neither of them a component of w, a whole length), but in
-// no useful order. Stops when `visit` returns false, or once it has passed more points (each row
-// counting one more) than `budget` held, and then returns false itself. w1 != 0.
+// no useful order. Stops when `visit` returns false, and then returns false itself; where the
+// box holds more points (each row counting one more) than `budget`, it visits none, counts them
+// off there until it runs out (so that `*budget` < 0 tells) and returns false. w1 != 0.
 template <typename Visit>
 bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_t w3, Range n1s, Range n2s,
                                    Range n3s, Visit&& visit, std::int64_t* budget = nullptr) {
@@ -48,15 +49,25 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         const Range right = productsOf(box[k], {b1[j], b1[j]});
         as = solveMultiple(c[i], Wide{left.lo} - right.hi, Wide{left.hi} - right.lo, as);
     }
-    const std::uint64_t b1Squared = squaredLength(b1[0], b1[1], b1[2]);
-    for (std::int64_t a = as.lo; a <= as.hi; ++a) {
-        // The b whose point lies in the box, one component after the other.
+    // The b whose point of row a lies in the box, one component after the other.
+    auto rowOf = [&](std::int64_t a) {
         Range bs{INT64_MIN / 4, INT64_MAX / 4};
         for (int i = 0; i < 3 && bs.lo <= bs.hi; ++i)
             bs = solveMultiple(b1[i], Wide{box[i].lo} - a * b2[i], Wide{box[i].hi} - a * b2[i], bs);
-        const std::int64_t row = bs.lo > bs.hi ? 1 : 2 + (bs.hi - bs.lo);
-        beat(row);
-        if (budget && (*budget -= row) < 0) return false;
+        return bs;
+    };
+    // The rows are counted before any is walked, which costs little beside walking them: where
+    // the budget does not reach, the caller learns so at once.
+    if (budget) {
+        for (std::int64_t a = as.lo; a <= as.hi; ++a) {
+            const Range bs = rowOf(a);
+            if ((*budget -= bs.lo > bs.hi ? 1 : 2 + (bs.hi - bs.lo)) < 0) return false;
+        }
+    }
+    const std::uint64_t b1Squared = squaredLength(b1[0], b1[1], b1[2]);
+    for (std::int64_t a = as.lo; a <= as.hi; ++a) {
+        const Range bs = rowOf(a);
+        beat(bs.lo > bs.hi ? 1 : 2 + (bs.hi - bs.lo));
         if (bs.lo > bs.hi) continue;
         const std::int64_t first[3] = {a * b2[0] + bs.lo * b1[0], a * b2[1] + bs.lo * b1[1], a * b2[2] + bs.lo * b1[2]};
         // |n + b1|^2 = |n|^2 + (2 n.b1 + |b1|^2), and that step grows by 2 |b1|^2 from point
