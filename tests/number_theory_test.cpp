@@ -106,13 +106,18 @@ TEST(MaybeSumOfTwoSquares, BeyondTwoTo32) {
 }  // namespace
 
 TEST(SumsOfTwoSquares, EveryWayOfWritingAProductAgainstTheSquaresBelowItsRoot) {
-    // Products of two factors below 2^16 with many, few and no ways: primes 1 and 3 (mod 4),
+    // Products of two factors with many, few and no ways: primes 1 and 3 (mod 4),
     // powers of 2, squares of primes 3 (mod 4), and the largest factors.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> products;
     for (std::uint32_t a = 1; a <= 60; ++a)
         for (std::uint32_t b = a; b <= 60; ++b) products.push_back({a, b});
     for (std::uint32_t a : {1105u, 4225u, 32045u, 65535u, 65521u, 65533u, 9u * 49u, 1024u, 3u * 3u * 5u * 13u})
         for (std::uint32_t b : {1u, 2u, 5u, 9u, 21u, 1105u, 65535u, 65521u, 32768u})
+            products.push_back({a, b});
+    // Factors beyond 2^16: primes (1 and 3 mod 4), the square of a prime 3 (mod 4) and products
+    // of primes, up to 2^20 - 1.
+    for (std::uint32_t a : {65537u, 1048573u, 1048571u, 1019u * 1019u, 1009u * 1013u, 125u * 13u * 17u * 29u, 1048575u})
+        for (std::uint32_t b : {1u, 3u, 25u, 65537u, 1048573u, 1048575u})
             products.push_back({a, b});
     static std::int32_t out[1 << 13][2];
     for (const auto& [a, b] : products) {

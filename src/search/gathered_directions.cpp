@@ -7,9 +7,16 @@
 // for each n1, the (n2, n3) that give n a whole length are listed once per search, and the
 // (w2, w3) on their lines are gathered, sorted and tried in order. Every direction that has a
 // perpendicular is among them; the rest of the search is unchanged.
+//
+// The pairs are listed by length, as sums of two squares, and only as long as the directions
+// need: with w2 and w3 of one sign each and n2 and n3 of one sign each, w2*n2 + w3*n3 = -w1*n1
+// bounds n2 and n3, and so the length of n, which at bounds in the millions keeps the list short
+// where w1 is small. Where w2 is 0, n2 is not bounded, but n3 must divide w1*n1, which leaves a
+// few w3; likewise where w3 is 0.
 #include "gathered_directions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "cache_sizes.h"
@@ -30,11 +37,13 @@ struct LengthPair {
 };
 
 // The pairs (n2, n3), n2 != n3, within the bounds for which n1^2 + n2^2 + n3^2 is a square, for
-// a few n1, in no useful order: the directions gathered from them are sorted.
+// a few n1, up to some length r, in order of r (in no useful order within one r: the directions
+// gathered from them are sorted).
 struct WholeLengths {
     uint32_t epoch = 0;                         // the search they were listed for
     uint32_t epochOf[kLengthSlots];             // the search each slot was listed for
     int64_t n1Of[kLengthSlots];                 // the n1 of each slot
+    int64_t reach[kLengthSlots];                // the greatest length r its pairs were listed for
     uint32_t start[kLengthSlots];               // its first pair in `pairs`
     uint32_t size[kLengthSlots];                // how many pairs it has
     uint32_t nextSlot = 0;                      // the slot to list into next, in turn
@@ -48,17 +57,20 @@ WholeLengths lengths;
 // order is that of (w2, w3).
 uint64_t directions[kDirectionCapacity];
 
-// Lists the pairs of n1 into `lengths.pairs` from `start` on; false if they run past its end.
-// n2^2 + n3^2 = r^2 - n1^2 = (r - |n1|) * (r + |n1|) for each length r in turn: the pairs of
-// one r are its sums of two squares, found from the factors of r - |n1| and r + |n1|, both
-// below 2^16 for bounds up to kByPerpendicularsWidth wide. That costs some work per r instead of
-// per pair (n2, n3) of the bounds.
-bool listPairs(int64_t n1, Range all, uint32_t start, uint32_t& end) {
+// The longest r whose pairs are listed: r - |n1| and r + |n1| must stay below 2^20 for
+// sumsOfTwoSquares.
+constexpr int64_t kLongestLength = (int64_t{1} << 20) - 1;
+
+// Lists the pairs of n1 with a length up to `reach` into `lengths.pairs` from `start` on; false
+// if they run past its end. n2^2 + n3^2 = r^2 - n1^2 = (r - |n1|) * (r + |n1|) for each length r
+// in turn: the pairs of one r are its sums of two squares, found from the factors of r - |n1|
+// and r + |n1|. That costs some work per r instead of per pair (n2, n3) of the bounds.
+bool listPairs(int64_t n1, Range all, int64_t reach, uint32_t start, uint32_t& end) {
     static std::int32_t sums[1 << 13][2];  // the sums of two squares of one r
     end = start;
     const int64_t a = n1 < 0 ? -n1 : n1;
     const int64_t top = std::max(-all.lo, all.hi);  // the largest |n2| or |n3|
-    for (int64_t r = a + 1; (r - a) * (r + a) <= 2 * top * top; ++r) {
+    for (int64_t r = a + 1; r <= reach && (r - a) * (r + a) <= 2 * top * top; ++r) {
         const int found = sumsOfTwoSquares(static_cast<uint32_t>(r - a), static_cast<uint32_t>(r + a), sums,
                                            static_cast<int>(std::size(sums)));
         beat(1 + (found > 0 ? found : 0));
@@ -80,25 +92,37 @@ bool listPairs(int64_t n1, Range all, uint32_t start, uint32_t& end) {
     return true;
 }
 
-// The pairs of n1 for the bounds `all` (at most kByPerpendicularsWidth wide); null if they do
-// not fit even into empty storage.
-const LengthPair* pairsOf(int64_t n1, Range all, uint32_t& size) {
+// The pairs of n1 for the bounds `all` with a length up to `reach` at least (reach <=
+// kLongestLength), and perhaps longer ones; null if they do not fit even into empty storage.
+const LengthPair* pairsOf(int64_t n1, Range all, int64_t reach, uint32_t& size) {
+    int slot = -1;
     for (int i = 0; i < kLengthSlots; ++i)
         if (lengths.epochOf[i] == lengths.epoch && lengths.n1Of[i] == n1) {
-            size = lengths.size[i];
-            return size == kTooLong ? nullptr : lengths.pairs + lengths.start[i];
+            if (lengths.reach[i] >= reach) {
+                size = lengths.size[i];
+                return size == kTooLong ? nullptr : lengths.pairs + lengths.start[i];
+            }
+            slot = i;  // listed, but not far enough: listed again in its place
         }
-    const uint32_t slot = lengths.nextSlot;
-    lengths.nextSlot = (slot + 1) % kLengthSlots;
+    if (slot < 0) {
+        slot = static_cast<int>(lengths.nextSlot);
+        lengths.nextSlot = (lengths.nextSlot + 1) % kLengthSlots;
+    } else {
+        // Twice as far as before at least, so that a list made longer again and again costs
+        // no more than a few times its final length.
+        reach = std::min(kLongestLength, std::max(reach, 2 * lengths.reach[slot]));
+        lengths.epochOf[slot] = 0;
+    }
     uint32_t end;
-    if (!listPairs(n1, all, lengths.used, end)) {
+    if (!listPairs(n1, all, reach, lengths.used, end)) {
         // Full: the pairs of every n1 go, and these are listed again into the empty storage.
         std::fill(std::begin(lengths.epochOf), std::end(lengths.epochOf), 0u);
         lengths.used = 0;
-        if (!listPairs(n1, all, 0, end)) end = kTooLong;
+        if (!listPairs(n1, all, reach, 0, end)) end = kTooLong;
     }
     lengths.epochOf[slot] = lengths.epoch;
     lengths.n1Of[slot] = n1;
+    lengths.reach[slot] = reach;
     lengths.start[slot] = lengths.used;
     size = lengths.size[slot] = end == kTooLong ? kTooLong : end - lengths.used;
     if (end == kTooLong) return nullptr;
@@ -110,6 +134,53 @@ constexpr int kMostN1 = 8;              // most values of n1 whose pairs are fol
 constexpr int64_t kFewDirections = 16;  // directions that are always tried one by one
 constexpr int64_t kDirectionCost = 8;   // trying a direction costs about this many pairs
 
+// Adds every (w2, w3) of w2s x w3s on the line w2*n2 + w3*n3 = target of each pair with n2 and n3
+// within `box`; false if they do not fit. Where every value is at most 2^14 in size and every
+// product at most 2^28, Whole is int, whose divisions are several times quicker; up to 2^30 and
+// 2^60 it is int64_t.
+template <typename Whole, typename Add>
+bool followPairs(int64_t target64, const LengthPair* list, uint32_t size, Range w2s, Range w3s, Range box, Add&& add) {
+    const auto w2lo = static_cast<Whole>(w2s.lo), w2hi = static_cast<Whole>(w2s.hi);
+    const auto w3lo = static_cast<Whole>(w3s.lo), w3hi = static_cast<Whole>(w3s.hi);
+    const auto boxLo = static_cast<Whole>(box.lo), boxHi = static_cast<Whole>(box.hi);
+    const auto target = static_cast<Whole>(target64);  // w2*n2 + w3*n3 must come to this
+    for (uint32_t i = 0; i < size; ++i) {
+        const Whole n2 = list[i].n2, n3 = list[i].n3;
+        if (n2 < boxLo || n2 > boxHi || n3 < boxLo || n3 > boxHi) continue;
+        if (n2 == 0 || n3 == 0) {
+            // One of w2, w3 is fixed and the other free. A fixed 0 would equal the 0 in n,
+            // as would a fixed value equal to the other component of n.
+            const Whole other = n2 == 0 ? n3 : n2;
+            const Whole fixed = target / other;
+            if (target % other != 0 || fixed == 0 || fixed == other) continue;
+            if (n2 == 0 ? (fixed < w3lo || fixed > w3hi) : (fixed < w2lo || fixed > w2hi)) continue;
+            for (Whole w = n2 == 0 ? w2lo : w3lo; w <= (n2 == 0 ? w2hi : w3hi); ++w)
+                if (!(n2 == 0 ? add(w, fixed) : add(fixed, w))) return false;
+            continue;
+        }
+        // The w2 whose w3 = (target - w2*n2) / n3 lies within w3s, then those for which it
+        // is whole: a progression with step |n3| / gcd(n2, n3).
+        const Whole low = target - std::max(n3 * w3lo, n3 * w3hi), high = target - std::min(n3 * w3lo, n3 * w3hi);
+        // Most pairs fail already here, without a division.
+        if (std::max(n2 * w2lo, n2 * w2hi) < low || std::min(n2 * w2lo, n2 * w2hi) > high) continue;
+        // A line through 0 (n1 = 0) meets the other directions only where w2 and w3 have
+        // the signs of n3 and -n2, or the opposite ones.
+        if (target == 0 && (n2 > 0) == (n3 > 0) && ((w2lo >= 0 && w3lo >= 0) || (w2hi <= 0 && w3hi <= 0))) continue;
+        const Whole step = list[i].step, divisor = (n3 < 0 ? -n3 : n3) / step;
+        if (target % divisor != 0) continue;
+        const Whole first = std::max(w2lo, n2 > 0 ? ceilDiv(low, n2) : ceilDiv(high, n2));
+        const Whole last = std::min(w2hi, n2 > 0 ? floorDiv(high, n2) : floorDiv(low, n2));
+        if (first > last) continue;
+        const auto residue = static_cast<Whole>(static_cast<int64_t>(((target / divisor) % step + step) % step) * list[i].inverse % step);
+        for (Whole w2 = firstInClass(first, residue, step); w2 <= last; w2 += step) {
+            const Whole w3 = (target - w2 * n2) / n3;
+            // Lines through 0 (n1 = 0) all hold w2 = w3 = 0, which can never serve.
+            if (w2 != w3 && !add(w2, w3)) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void forgetWholeLengths() { ++lengths.epoch; }
@@ -120,7 +191,9 @@ void forgetWholeLengths() { ++lengths.epoch; }
 // pairs of those n1; a block where some range is long has all its directions tried.
 int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all, const uint64_t*& found) {
     found = directions;
-    if (all.hi - all.lo + 1 > kByPerpendicularsWidth) return -1;
+    // Beyond 2^30, products of two values no longer leave room in 64 bits for their sums.
+    const int64_t top = std::max(-all.lo, all.hi);  // the largest size of a value
+    if (top > (int64_t{1} << 30)) return -1;
     // What trying every direction costs, counted in pairs followed (measured: trying one costs
     // about as much as following eight pairs). A few directions are tried sooner than the
     // blocks below are weighed.
@@ -134,6 +207,30 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
     Range wholeBlocks[9][2];  // blocks whose directions are all tried: their w2 and w3
     int wholeCount = 0;
     int64_t cost = 0;
+    int64_t reach = 0;  // the greatest length of an n that some block's directions may need
+    int64_t gathered = 0;
+    auto add = [&](int64_t w2, int64_t w3) {
+        if (gathered == kDirectionCapacity) return false;
+        directions[gathered++] = (static_cast<uint64_t>(w2 - all.lo) << 32) | static_cast<uint64_t>(w3 - all.lo);
+        return true;
+    };
+    // In a block where w2 is 0, w3*n3 = -w1*n1 makes n3 a divisor of w1*n1 (n3 = 0 would equal
+    // w2), which leaves a few w3, however long n2 may be; likewise with w2 and w3 swapped. Adds
+    // those directions for one n1; 0 if the divisors are too many to try, -1 if the directions
+    // do not fit.
+    auto byDivisors = [&](int64_t n1, bool w2IsZero, Range others) {
+        const int64_t target = -w1 * n1, size = target < 0 ? -target : target;
+        if (size > (int64_t{1} << 32)) return 0;
+        for (int64_t d = 1; size != 0 && d * d <= size; ++d) {
+            if (size % d != 0) continue;
+            for (const int64_t n : {d, -d, size / d, -(size / d)}) {
+                const int64_t w = target / n;
+                if (n < box.lo || n > box.hi || w < others.lo || w > others.hi) continue;
+                if (!(w2IsZero ? add(0, w) : add(w, 0))) return -1;
+            }
+        }
+        return 1;
+    };
     for (int i = 0; i < w2Count; ++i)
         for (int j = 0; j < w3Count; ++j) {
             const Range& w2Part = w2Parts[i];
@@ -142,10 +239,21 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
             int64_t blockN1[kMostN1];
             int blockCount = 0;
             bool shortRanges = true;
+            int64_t blockReach = 0;  // the greatest length of an n its directions may need
             for (int p = 0; p < nCount && shortRanges; ++p)
                 for (int q = 0; q < nCount && shortRanges; ++q) {
                     const Range two = productsOf(w2Part, nParts[p]), three = productsOf(w3Part, nParts[q]);
                     const Range n1s = solveMultiple(-w1, Wide{two.lo} + three.lo, Wide{two.hi} + three.hi, all);
+                    if (n1s.lo > n1s.hi) continue;
+                    // w2*n2 = -w1*n1 - w3*n3 bounds n2 (and likewise n3) for w2 other than 0:
+                    // the n of these signs are no longer than that.
+                    const Range sums = productsOf({-w1, -w1}, n1s);
+                    const Range n2s = factorsReaching(nParts[p], w2Part, Wide{sums.lo} - three.hi, Wide{sums.hi} - three.lo);
+                    const Range n3s = factorsReaching(nParts[q], w3Part, Wide{sums.lo} - two.hi, Wide{sums.hi} - two.lo);
+                    if (n2s.lo > n2s.hi || n3s.lo > n3s.hi) continue;
+                    auto size = [](Range r) { return static_cast<double>(std::max(-r.lo, r.hi)); };
+                    const double longest = std::sqrt(size(n1s) * size(n1s) + size(n2s) * size(n2s) + size(n3s) * size(n3s));
+                    blockReach = std::max(blockReach, static_cast<int64_t>(longest) + 1);  // the double's root errs by far less
                     for (int64_t n1 = n1s.lo; n1 <= n1s.hi && shortRanges; ++n1) {
                         // An odd w1 has no perpendicular with an odd n1: then n1^2 is 1 (mod 4),
                         // and n1^2 + n2^2 + n3^2, a square, is 0 or 1 (mod 4), so n2^2 + n3^2 is
@@ -166,76 +274,50 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
                 if (2 * cost > budget) return -1;
                 continue;
             }
+            const bool w2IsZero = w2Part.lo == 0 && w2Part.hi == 0, w3IsZero = w3Part.lo == 0 && w3Part.hi == 0;
+            if (w2IsZero || w3IsZero) {
+                int done = 1;
+                for (int k = 0; k < blockCount && done == 1; ++k)
+                    done = byDivisors(blockN1[k], w2IsZero, w2IsZero ? w3Part : w2Part);
+                if (done < 0) return -1;
+                if (done == 1) continue;
+            }
+            reach = std::max(reach, blockReach);
             for (int k = 0; k < blockCount; ++k) {
                 if (std::find(n1Values, n1Values + n1Count, blockN1[k]) != n1Values + n1Count) continue;
                 if (n1Count == kMostN1) return -1;
                 n1Values[n1Count++] = blockN1[k];
             }
         }
-    // Following the pairs of every n1 once serves all blocks that need it.
+    // Following the pairs of every n1 once serves all blocks that need it. Their lengths are
+    // at most that of a vector of the largest values, and listing them has a limit.
+    int64_t largestN1 = 0;
+    for (int k = 0; k < n1Count; ++k) largestN1 = std::max(largestN1, n1Values[k] < 0 ? -n1Values[k] : n1Values[k]);
+    const double longestOfAll = std::sqrt(static_cast<double>(largestN1) * static_cast<double>(largestN1) +
+                                          2 * static_cast<double>(top) * static_cast<double>(top));
+    reach = std::min(reach, static_cast<int64_t>(longestOfAll) + 1);
+    if (reach + largestN1 > kLongestLength) return -1;
     for (int k = 0; k < n1Count; ++k) {
         uint32_t size;
-        if (!pairsOf(n1Values[k], all, size)) return -1;
+        if (!pairsOf(n1Values[k], all, reach, size)) return -1;
         cost += size;
     }
     if (cost > budget) return -1;
 
-    int64_t gathered = 0;
-    auto add = [&](int64_t w2, int64_t w3) {
-        if (gathered == kDirectionCapacity) return false;
-        directions[gathered++] = (static_cast<uint64_t>(w2 - all.lo) << 32) | static_cast<uint64_t>(w3 - all.lo);
-        return true;
-    };
     for (int k = 0; k < wholeCount; ++k)
         for (int64_t w2 = wholeBlocks[k][0].lo; w2 <= wholeBlocks[k][0].hi; ++w2)
             for (int64_t w3 = wholeBlocks[k][1].lo; w3 <= wholeBlocks[k][1].hi; ++w3)
                 if (!add(w2, w3)) return -1;
 
-    // Within these bounds every value is at most 2^14 in size and every product at most 2^28,
-    // so 32-bit arithmetic does, whose divisions are several times quicker.
-    const int w2lo = static_cast<int>(w2s.lo), w2hi = static_cast<int>(w2s.hi);
-    const int w3lo = static_cast<int>(w3s.lo), w3hi = static_cast<int>(w3s.hi);
-    const int boxLo = static_cast<int>(box.lo), boxHi = static_cast<int>(box.hi);
+    const bool narrow = top <= (int64_t{1} << 14);
     for (int k = 0; k < n1Count; ++k) {
-        const int target = static_cast<int>(-w1 * n1Values[k]);  // w2*n2 + w3*n3 must come to this
         uint32_t size;
         // Listed above already, unless listing others pushed them out: then listed again.
-        const LengthPair* list = pairsOf(n1Values[k], all, size);
-        for (uint32_t i = 0; i < size; ++i) {
-            const int n2 = list[i].n2, n3 = list[i].n3;
-            if (n2 < boxLo || n2 > boxHi || n3 < boxLo || n3 > boxHi) continue;
-            if (n2 == 0 || n3 == 0) {
-                // One of w2, w3 is fixed and the other free. A fixed 0 would equal the 0 in n,
-                // as would a fixed value equal to the other component of n.
-                const int other = n2 == 0 ? n3 : n2;
-                const int fixed = target / other;
-                if (target % other != 0 || fixed == 0 || fixed == other) continue;
-                if (n2 == 0 ? (fixed < w3lo || fixed > w3hi) : (fixed < w2lo || fixed > w2hi)) continue;
-                for (int w = n2 == 0 ? w2lo : w3lo; w <= (n2 == 0 ? w2hi : w3hi); ++w)
-                    if (!(n2 == 0 ? add(w, fixed) : add(fixed, w))) return -1;
-                continue;
-            }
-            // The w2 whose w3 = (target - w2*n2) / n3 lies within w3s, then those for which it
-            // is whole: a progression with step |n3| / gcd(n2, n3).
-            const int low = target - std::max(n3 * w3lo, n3 * w3hi), high = target - std::min(n3 * w3lo, n3 * w3hi);
-            // Most pairs fail already here, without a division.
-            if (std::max(n2 * w2lo, n2 * w2hi) < low || std::min(n2 * w2lo, n2 * w2hi) > high) continue;
-            // A line through 0 (n1 = 0) meets the other directions only where w2 and w3 have
-            // the signs of n3 and -n2, or the opposite ones.
-            if (target == 0 && (n2 > 0) == (n3 > 0) && ((w2lo >= 0 && w3lo >= 0) || (w2hi <= 0 && w3hi <= 0)))
-                continue;
-            const int step = list[i].step, divisor = (n3 < 0 ? -n3 : n3) / step;
-            if (target % divisor != 0) continue;
-            const int first = std::max(w2lo, n2 > 0 ? ceilDiv(low, n2) : ceilDiv(high, n2));
-            const int last = std::min(w2hi, n2 > 0 ? floorDiv(high, n2) : floorDiv(low, n2));
-            if (first > last) continue;
-            const int residue = static_cast<int>(static_cast<int64_t>(((target / divisor) % step + step) % step) * list[i].inverse % step);
-            for (int w2 = firstInClass(first, residue, step); w2 <= last; w2 += step) {
-                const int w3 = (target - w2 * n2) / n3;
-                // Lines through 0 (n1 = 0) all hold w2 = w3 = 0, which can never serve.
-                if (w2 != w3 && !add(w2, w3)) return -1;
-            }
-        }
+        const LengthPair* list = pairsOf(n1Values[k], all, reach, size);
+        const int64_t target = -w1 * n1Values[k];
+        if (!(narrow ? followPairs<int>(target, list, size, w2s, w3s, box, add)
+                     : followPairs<int64_t>(target, list, size, w2s, w3s, box, add)))
+            return -1;
     }
     std::sort(directions, directions + gathered);
     return std::unique(directions, directions + gathered) - directions;

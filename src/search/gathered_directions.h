@@ -7,10 +7,6 @@
 
 #include "ranges.h"
 
-// The widest bounds for which directions are gathered: beyond, listing the n of one n1 costs
-// more than it saves.
-constexpr std::int64_t kByPerpendicularsWidth = 16384;
-
 // Gathers, sorted and each once, every (w2, w3) of w2s x w3s for which some n with n1 within
 // `all`, n2 and n3 within `box` (not empty) and a whole length is perpendicular to w = (w1, w2,
 // w3), and possibly some others. Each is written as (w2 - all.lo) * 2^32 + (w3 - all.lo), so

@@ -129,25 +129,42 @@ Gaussian operator*(Gaussian u, Gaussian v) { return {u.re * v.re - u.im * v.im, 
 // each prime q = 3 (mod 4) (whose exponent e must be even, else there are none) and, for each
 // prime p = 1 (mod 4) with exponent e and p = g * conj(g), g^s * conj(g)^(e - s) for one s in
 // 0..e; different choices give different products. Every partial product has a norm that
-// divides a*b < 2^32, so its parts stay below 2^16.
+// divides a*b < 2^40, so its parts stay below 2^20.
 int sumsOfTwoSquares(uint32_t a, uint32_t b, std::int32_t (*out)[2], int room) {
     uint32_t primes[32];
     int exponents[32];
     int count = 0;
+    auto take = [&](uint32_t p) {
+        int i = 0;
+        while (i < count && primes[i] != p) ++i;
+        if (i == count) {
+            primes[count] = p;
+            exponents[count++] = 0;
+        }
+        ++exponents[i];
+    };
     const FactorTable& factors = smallestPrimeFactors();
-    for (uint32_t rest : {a, b})
+    for (uint32_t rest : {a, b}) {
+        // Beyond the table, the primes below 2^10 are tried until what is left is small enough
+        // for it, or has no factor up to its root and so is a prime.
+        for (uint32_t p = 2; rest >= factors.size() && p * p <= rest; ++p) {
+            if (factors[p] != 0) continue;  // not a prime
+            while (rest % p == 0) {
+                rest /= p;
+                take(p);
+            }
+        }
+        if (rest >= factors.size()) {
+            take(rest);
+            continue;
+        }
         while (rest > 1) {
             const uint32_t p = factors[rest] ? factors[rest] : rest;
             rest /= p;
-            int i = 0;
-            while (i < count && primes[i] != p) ++i;
-            if (i == count) {
-                primes[count] = p;
-                exponents[count++] = 0;
-            }
-            ++exponents[i];
+            take(p);
         }
-    static Gaussian found[1 << 11];  // the products so far; below 2^32, prod(e + 1) stays below 2^9
+    }
+    static Gaussian found[1 << 11];  // the products so far; below 2^40, prod(e + 1) stays below 2^11
     int size = 1;
     found[0] = {1, 0};
     auto timesAll = [&](Gaussian g) {
@@ -162,7 +179,7 @@ int sumsOfTwoSquares(uint32_t a, uint32_t b, std::int32_t (*out)[2], int room) {
             if (e % 2 != 0) return 0;
             for (int j = 0; j < e / 2; ++j) timesAll({p, 0});
         } else {
-            // p = x^2 + y^2 has one such x below 2^8.
+            // p = x^2 + y^2 has one such x below 2^10.
             Gaussian g{1, 0};
             for (int64_t x = 1;; ++x) {
                 const int64_t y = rootIfSquare(p - static_cast<uint64_t>(x * x));

@@ -21,7 +21,7 @@ std::int64_t inverseModulo(std::int64_t a, std::int64_t m);
 // primes are tried, so true means "maybe".
 bool maybeSumOfTwoSquares(std::uint64_t s);
 
-// Writes every (x, y) with x^2 + y^2 = a*b, for 1 <= a, b < 2^16, into `out` (in no useful
+// Writes every (x, y) with x^2 + y^2 = a*b, for 1 <= a, b < 2^20, into `out` (in no useful
 // order) and returns how many there are, or -1 if there are more than `room`.
 int sumsOfTwoSquares(std::uint32_t a, std::uint32_t b, std::int32_t (*out)[2], int room);
 

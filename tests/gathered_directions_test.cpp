@@ -1,0 +1,78 @@
+// The directions gathered from their perpendiculars against every direction that has one, found
+// by trying each n of the box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "gathered_directions.h"
+#include "number_theory.h"
+
+namespace {
+
+using std::int64_t;
+
+// True if some n with n1 within `all`, n2 and n3 within `box`, n2 != n3, neither of them a
+// component of w, and a whole length is perpendicular to w: what a direction needs to give
+// an exercise.
+bool hasPerpendicular(int64_t w1, int64_t w2, int64_t w3, Range box, Range all) {
+    for (int64_t n2 = box.lo; n2 <= box.hi; ++n2)
+        for (int64_t n3 = box.lo; n3 <= box.hi; ++n3) {
+            if (n2 == n3 || n2 == w1 || n2 == w2 || n2 == w3 || n3 == w1 || n3 == w2 || n3 == w3) continue;
+            const int64_t sum = w2 * n2 + w3 * n3;
+            if (sum % w1 != 0) continue;
+            const int64_t n1 = -sum / w1;
+            if (n1 >= all.lo && n1 <= all.hi && rootIfSquare(squaredLength(n1, n2, n3)) >= 0) return true;
+        }
+    return false;
+}
+
+TEST(GatheredDirections, HoldEveryDirectionWithAPerpendicularInOrder) {
+    // Lopsided bounds, where the gathering serves, with a few values of the other sign, so that
+    // blocks where w2 or w3 is 0 and the signs of n2 and n3 all occur; and ranges of w2 and w3
+    // cut short as the search cuts them.
+    struct Case {
+        Range all, w2s, w3s, box;
+    };
+    const Case cases[] = {
+        {{-4, 12}, {-4, 12}, {-4, 12}, {-4, 12}},   {{-12, 4}, {-12, 4}, {-12, 4}, {-12, 4}},
+        {{-6, 20}, {-6, 20}, {-6, 20}, {-6, 20}},   {{-20, 6}, {-20, 6}, {-20, 6}, {-20, 6}},
+        {{-3, 30}, {0, 30}, {-3, 30}, {-1, 30}},    {{-30, 3}, {-30, 0}, {-30, 3}, {-30, 1}},
+        {{-2, 25}, {-2, 9}, {3, 25}, {-2, 25}},     {{-8, 30}, {-8, 30}, {-8, 30}, {-8, 30}},
+        {{-30, 8}, {-30, 8}, {-30, 8}, {-30, 8}},
+    };
+    int gatheredCases = 0, directionsFound = 0;
+    for (const Case& c : cases) {
+        forgetWholeLengths();
+        for (int64_t w1 = c.all.lo; w1 <= c.all.hi; ++w1) {
+            if (w1 == 0) continue;
+            SCOPED_TRACE("bounds " + std::to_string(c.all.lo) + ".." + std::to_string(c.all.hi) + ", w1 = " +
+                         std::to_string(w1));
+            const std::uint64_t* found = nullptr;
+            const int64_t count = gatherDirections(w1, c.w2s, c.w3s, c.box, c.all, found);
+            if (count < 0) continue;  // every direction is tried then
+            ++gatheredCases;
+            ASSERT_TRUE(std::is_sorted(found, found + count));
+            ASSERT_TRUE(std::adjacent_find(found, found + count) == found + count) << "each once";
+            std::set<std::pair<int64_t, int64_t>> gathered;
+            for (int64_t i = 0; i < count; ++i)
+                gathered.insert({c.all.lo + static_cast<int64_t>(found[i] >> 32),
+                                 c.all.lo + static_cast<int64_t>(found[i] & 0xFFFFFFFFu)});
+            for (int64_t w2 = c.w2s.lo; w2 <= c.w2s.hi; ++w2)
+                for (int64_t w3 = c.w3s.lo; w3 <= c.w3s.hi; ++w3) {
+                    if (w2 == w3 || w2 == w1 || w3 == w1 || !hasPerpendicular(w1, w2, w3, c.box, c.all)) continue;
+                    ++directionsFound;
+                    EXPECT_TRUE(gathered.count({w2, w3})) << "w2 = " << w2 << ", w3 = " << w3;
+                }
+            if (HasFailure()) return;
+        }
+    }
+    // The table is not one where nothing is gathered or nothing has a perpendicular.
+    EXPECT_GT(gatheredCases, 20);
+    EXPECT_GT(directionsFound, 100);
+}
+
+}  // namespace
