@@ -130,7 +130,7 @@ const LengthPair* pairsOf(int64_t n1, Range all, int64_t reach, uint32_t& size) 
     return lengths.pairs + lengths.start[slot];
 }
 
-constexpr int kMostN1 = 8;              // most values of n1 whose pairs are followed for one (A, w1)
+constexpr int kMostN1 = 16;             // most values of n1 whose pairs are followed for one (A, w1)
 constexpr int64_t kFewDirections = 16;  // directions that are always tried one by one
 constexpr int64_t kDirectionCost = 8;   // trying a direction costs about this many pairs
 
