@@ -43,6 +43,9 @@ TEST(GatheredDirections, HoldEveryDirectionWithAPerpendicularInOrder) {
         {{-3, 30}, {0, 30}, {-3, 30}, {-1, 30}},    {{-30, 3}, {-30, 0}, {-30, 3}, {-30, 1}},
         {{-2, 25}, {-2, 9}, {3, 25}, {-2, 25}},     {{-8, 30}, {-8, 30}, {-8, 30}, {-8, 30}},
         {{-30, 8}, {-30, 8}, {-30, 8}, {-30, 8}},
+        // w2 and w3 of one sign while n2 and n3 may have either: with n1 = 0 their lines meet
+        // such directions only where n2 and n3 differ in sign.
+        {{-3, 30}, {0, 30}, {1, 30}, {-3, 30}},     {{-30, 3}, {-30, 0}, {-30, -1}, {-30, 3}},
     };
     int gatheredCases = 0, directionsFound = 0;
     for (const Case& c : cases) {
