@@ -12,9 +12,9 @@ constexpr std::uint32_t kTablePerpCapacity = 1 << 21;   // perpendiculars of the
 constexpr std::uint32_t kWideSlots = 1 << 18;           // directions the interval search keeps at once
 constexpr std::uint32_t kWidePerpCapacity = 1 << 20;    // perpendiculars kept, of all those directions
 constexpr std::uint32_t kLongestList = 1 << 16;         // longest list kept; longer ones are searched anew
-constexpr std::int64_t kLongestListing = 20000000;      // most candidates passed to make one list
+constexpr std::int64_t kLongestListing = 20000000;      // most lattice points walked to make one list
 constexpr int kLengthSlots = 16;                        // n1 whose pairs of whole length are kept at once
-constexpr std::uint32_t kLengthPairCapacity = 1 << 20;  // such pairs kept, of all those n1
+constexpr std::uint32_t kLengthPairCapacity = 1 << 21;  // such pairs kept, of all those n1
 constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
 #elif defined(LOTFUSS_SMALL_CACHES)
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
@@ -25,7 +25,7 @@ constexpr std::uint32_t kWidePerpCapacity = 1 << 18;
 constexpr std::uint32_t kLongestList = 1 << 14;
 constexpr std::int64_t kLongestListing = 5000000;
 constexpr int kLengthSlots = 16;
-constexpr std::uint32_t kLengthPairCapacity = 1 << 18;
+constexpr std::uint32_t kLengthPairCapacity = 1 << 19;
 constexpr std::uint32_t kDirectionCapacity = 1 << 16;
 #else
 constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit

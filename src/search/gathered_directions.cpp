@@ -28,12 +28,9 @@ using std::uint64_t;
 
 namespace {
 
-// A pair (n2, n3) with n1^2 + n2^2 + n3^2 a square, for one n1, and what following its line
-// w2*n2 + w3*n3 = -w1*n1 needs.
+// A pair (n2, n3) with n1^2 + n2^2 + n3^2 a square, for one n1.
 struct LengthPair {
     std::int32_t n2, n3;  // the pair
-    std::int32_t step;    // |n3| / gcd(n2, n3): the step of the w2 on its line
-    std::int32_t inverse; // n2 / gcd(n2, n3) inverted modulo that step
 };
 
 // The pairs (n2, n3), n2 != n3, within the bounds for which n1^2 + n2^2 + n3^2 is a square, for
@@ -82,11 +79,7 @@ bool listPairs(int64_t n1, Range all, int64_t reach, uint32_t start, uint32_t& e
             // which then repeats it: such pairs never serve and are left out.
             if (n1 == 0 && (n2 == 0 || n3 == 0)) continue;
             if (end == kLengthPairCapacity) return false;
-            const int64_t divisor = n3 == 0 ? n2 : greatestCommonDivisor(n2, n3);
-            const int64_t step = n3 == 0 ? 1 : (n3 < 0 ? -n3 : n3) / divisor;
-            lengths.pairs[end++] = LengthPair{static_cast<std::int32_t>(n2), static_cast<std::int32_t>(n3),
-                                              static_cast<std::int32_t>(step),
-                                              static_cast<std::int32_t>(inverseModulo(n3 == 0 ? 0 : n2 / divisor, step))};
+            lengths.pairs[end++] = LengthPair{static_cast<std::int32_t>(n2), static_cast<std::int32_t>(n3)};
         }
     }
     return true;
@@ -166,12 +159,16 @@ bool followPairs(int64_t target64, const LengthPair* list, uint32_t size, Range 
         // A line through 0 (n1 = 0) meets the other directions only where w2 and w3 have
         // the signs of n3 and -n2, or the opposite ones.
         if (target == 0 && (n2 > 0) == (n3 > 0) && ((w2lo >= 0 && w3lo >= 0) || (w2hi <= 0 && w3hi <= 0))) continue;
-        const Whole step = list[i].step, divisor = (n3 < 0 ? -n3 : n3) / step;
+        // The w2 on the line step by |n3| / gcd(n2, n3); worked out here rather than kept, since
+        // most pairs never get this far, and the room is better spent on more pairs.
+        const auto divisor = static_cast<Whole>(greatestCommonDivisor(n2, n3));
         if (target % divisor != 0) continue;
+        const Whole step = (n3 < 0 ? -n3 : n3) / divisor;
+        const auto inverse = static_cast<Whole>(inverseModulo(n2 / divisor, step));
         const Whole first = std::max(w2lo, n2 > 0 ? ceilDiv(low, n2) : ceilDiv(high, n2));
         const Whole last = std::min(w2hi, n2 > 0 ? floorDiv(high, n2) : floorDiv(low, n2));
         if (first > last) continue;
-        const auto residue = static_cast<Whole>(static_cast<int64_t>(((target / divisor) % step + step) % step) * list[i].inverse % step);
+        const auto residue = static_cast<Whole>(static_cast<int64_t>(((target / divisor) % step + step) % step) * inverse % step);
         for (Whole w2 = firstInClass(first, residue, step); w2 <= last; w2 += step) {
             const Whole w3 = (target - w2 * n2) / n3;
             // Lines through 0 (n1 = 0) all hold w2 = w3 = 0, which can never serve.

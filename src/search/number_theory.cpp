@@ -99,19 +99,20 @@ bool maybeSumOfTwoSquares(uint64_t s) {
 
 namespace {
 
-// The smallest prime factor of every number below 2^16, or 0 for 0, 1 and the primes: a
-// composite number below 2^16 has one below 2^8, which fits a byte. Sieved on first use, which
-// takes well under a millisecond (at compile time it would pass clang's limit on steps).
-using FactorTable = std::array<std::uint8_t, 1 << 16>;
+// The smallest prime factor of every number below 2^20, or 0 for 0, 1 and the primes: a
+// composite number below 2^20 has one below 2^10. Sieved on first use, which takes a few
+// milliseconds (at compile time it would pass the compilers' limits on steps).
+using FactorTable = std::array<std::uint16_t, 1 << 20>;
 const FactorTable& smallestPrimeFactors() {
-    static const FactorTable table = [] {
-        FactorTable sieve{};
-        for (uint32_t p = 2; p < 256; ++p)
-            if (sieve[p] == 0)
-                for (uint32_t multiple = p * p; multiple < sieve.size(); multiple += p)
-                    if (sieve[multiple] == 0) sieve[multiple] = static_cast<std::uint8_t>(p);
-        return sieve;
-    }();
+    static FactorTable table;
+    static bool sieved = false;
+    if (!sieved) {
+        for (uint32_t p = 2; p < 1024; ++p)
+            if (table[p] == 0)
+                for (uint32_t multiple = p * p; multiple < table.size(); multiple += p)
+                    if (table[multiple] == 0) table[multiple] = static_cast<std::uint16_t>(p);
+        sieved = true;
+    }
     return table;
 }
 
@@ -145,19 +146,6 @@ int sumsOfTwoSquares(uint32_t a, uint32_t b, std::int32_t (*out)[2], int room) {
     };
     const FactorTable& factors = smallestPrimeFactors();
     for (uint32_t rest : {a, b}) {
-        // Beyond the table, the primes below 2^10 are tried until what is left is small enough
-        // for it, or has no factor up to its root and so is a prime.
-        for (uint32_t p = 2; rest >= factors.size() && p * p <= rest; ++p) {
-            if (factors[p] != 0) continue;  // not a prime
-            while (rest % p == 0) {
-                rest /= p;
-                take(p);
-            }
-        }
-        if (rest >= factors.size()) {
-            take(rest);
-            continue;
-        }
         while (rest > 1) {
             const uint32_t p = factors[rest] ? factors[rest] : rest;
             rest /= p;

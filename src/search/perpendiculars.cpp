@@ -73,8 +73,8 @@ const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, 
     for (;;) {
         const uint32_t start = cache.used;
         uint32_t made = 0;
-        // Where making the list passes too many candidates (a box of 10^12 at the widest bounds),
-        // it is given up: the caller searches the perpendiculars for every (t, k) in boxes that
+        // Where the lattice has too many points in the box (10^12 at the widest bounds), the
+        // list is given up before any is walked: the caller searches the perpendiculars for every (t, k) in boxes that
         // keep R within the bounds, and hands on each exercise as it is found instead of only
         // after a list that could take minutes.
         int64_t budget = kLongestListing;
