@@ -46,6 +46,9 @@ TEST(GatheredDirections, HoldEveryDirectionWithAPerpendicularInOrder) {
         // w2 and w3 of one sign while n2 and n3 may have either: with n1 = 0 their lines meet
         // such directions only where n2 and n3 differ in sign.
         {{-3, 30}, {0, 30}, {1, 30}, {-3, 30}},     {{-30, 3}, {-30, 0}, {-30, -1}, {-30, 3}},
+        // w3 only 0 and one value more: where it is 0, w2 follows from the divisors of w1*n1,
+        // small and large, of both signs.
+        {{-1, 21}, {-1, 21}, {-1, 0}, {-1, 21}},    {{-24, 1}, {-24, 1}, {0, 1}, {-24, 1}},
     };
     int gatheredCases = 0, directionsFound = 0;
     for (const Case& c : cases) {
