@@ -134,23 +134,6 @@ TEST(ForEachPerpendicular, StopsWhenTheVisitSaysSo) {
     EXPECT_FALSE(whole);
     expectSameList(firstThree, {all.begin(), all.begin() + 3});
     EXPECT_TRUE(forEachPerpendicular(3, 4, 5, box, box, box, [](const Perpendicular&) { return true; }));
-    // A budget of candidates: the list is whole with just enough, and cut short with one less.
-    auto withBudget = [&](std::int64_t budget) {
-        std::vector<Perpendicular> got;
-        const bool complete = forEachPerpendicular(
-            1, 2, 3, box, box, box,
-            [&](const Perpendicular& n) {
-                got.push_back(n);
-                return true;
-            },
-            &budget);
-        return std::pair{complete, budget};
-    };
-    const std::int64_t plenty = 1000000, needed = plenty - withBudget(plenty).second;
-    EXPECT_GT(needed, 19);  // more than one row
-    EXPECT_EQ(withBudget(needed), std::pair(true, std::int64_t{0}));
-    EXPECT_FALSE(withBudget(needed - 1).first);
-    EXPECT_LT(withBudget(needed - 1).second, 0);
 }
 
 TEST(PerpendicularBasis, SpansEveryPerpendicularAndIsReduced) {

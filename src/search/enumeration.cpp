@@ -11,7 +11,7 @@
 //
 // Bounds up to 64 values wide are searched with 64-bit value masks (table_search.cpp); wider
 // ones with exact interval arithmetic (interval_search.cpp). Both list the perpendiculars of a
-// direction in the same way (perpendiculars.h).
+// direction (perpendiculars.h), the interval search by walking their lattice (lattice.h).
 #include "interval_search.h"
 #include "pulse.h"
 #include "search.h"

@@ -3,7 +3,7 @@
 // Every condition on one variable, given the outer ones, is a range: the t that keep F inside,
 // the w2 and w3 for which some such t is left, the k that keep R inside for one n. The
 // perpendiculars of a direction w are listed once and kept in a cache of fixed size
-// (perpendiculars.cpp); a direction whose list is too long for it is searched for its
+// (perpendiculars.cpp, lattice.h); a direction whose list is too long for it is searched for its
 // perpendiculars again for every (t, k), which is slow but exact. At lopsided bounds the
 // directions worth trying come from their perpendiculars (gathered_directions.cpp).
 #include "interval_search.h"

@@ -40,17 +40,11 @@ int64_t extendedGcd(int64_t a, int64_t b, int64_t& x, int64_t& y) {
     return r0;
 }
 
-// By the extended Euclidean algorithm, keeping only the coefficient of a.
+// The coefficient of a from the extended Euclidean algorithm.
 int64_t inverseModulo(int64_t a, int64_t m) {
-    int64_t r0 = m, r1 = ((a % m) + m) % m, x0 = 0, x1 = 1;
-    while (r1 != 0) {
-        const int64_t q = r0 / r1;
-        std::swap(r0, r1);
-        r1 -= q * r0;
-        std::swap(x0, x1);
-        x1 -= q * x0;
-    }
-    return ((x0 % m) + m) % m;
+    int64_t x, y;
+    extendedGcd(((a % m) + m) % m, m, x, y);
+    return ((x % m) + m) % m;
 }
 
 

@@ -1,7 +1,8 @@
 // The perpendiculars of one direction w: every direction n with n . w = 0, whole components
-// within given ranges and a whole length. Both searches list them per direction, the table search
-// into its tables, the interval search into a cache of the directions met lately, which lives
-// in perpendiculars.cpp.
+// within given ranges and a whole length. The table search lists them per direction into its
+// tables, as forEachPerpendicular below visits them; the interval search keeps them in a cache of
+// the directions met lately, which lives in perpendiculars.cpp and lists them by walking their
+// lattice (lattice.h).
 #pragma once
 
 #include <algorithm>
@@ -20,16 +21,14 @@ struct Perpendicular {
 
 // Visits in ascending (n2, n3) every direction n with n2, n3 and n1 in the given ranges, n
 // perpendicular to w, n2 != n3, neither of them a component of w, and a whole length. Stops
-// when `visit` returns false, or once it has passed more candidates (n2, n3) than `budget` held
-// (it counts them off there, so that `*budget` < 0 tells), and then returns false itself.
-// w1 != 0.
+// when `visit` returns false, and then returns false itself. w1 != 0.
 //
 // n1 = -(w2*n2 + w3*n3) / w1 must be whole, so for one n2 the n3 that serve form an arithmetic
 // progression with step |w1| / gcd(w1, w3); and n1 within its range bounds w2*n2 + w3*n3,
 // which narrows n2 first and then each progression of n3.
 template <typename Visit>
 bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Range n1s, Range n2s, Range n3s,
-                          Visit&& visit, std::int64_t* budget = nullptr) {
+                          Visit&& visit) {
     if (n1s.lo > n1s.hi || n3s.lo > n3s.hi) return true;
     // w2*n2 + w3*n3 = -w1*n1 lies within `sums`.
     const Range sums = productsOf({-w1, -w1}, n1s);
@@ -51,10 +50,9 @@ bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Ran
         if (n2 == w1 || n2 == w2 || n2 == w3) continue;
         const std::int64_t rest = -w2 * n2;  // what w3*n3 must come to, modulo w1
         const Range n3Span = solveMultiple(w3, Wide{sums.lo} + rest, Wide{sums.hi} + rest, n3s);
-        // One row can be long at wide bounds, and a whole list takes minutes at the widest.
+        // One row can be long at wide bounds: the pulse counts what it passes.
         const std::int64_t row = n3Span.lo > n3Span.hi ? 1 : 1 + (n3Span.hi - n3Span.lo) / step;
         beat(row);
-        if (budget && (*budget -= row) < 0) return false;
         if (n3Span.lo > n3Span.hi) continue;
         std::int64_t n3 = firstInClass(n3Span.lo, residue, step);
         // Along the progression n1 changes by the same whole amount at every step.
