@@ -36,6 +36,7 @@ TEST(GatheredDirections, HoldEveryDirectionWithAPerpendicularInOrder) {
     // cut short as the search cuts them.
     struct Case {
         Range all, w2s, w3s, box;
+        Range w1s = {1, 0};  // the w1 to gather for, if not all of the bounds
     };
     const Case cases[] = {
         {{-4, 12}, {-4, 12}, {-4, 12}, {-4, 12}},   {{-12, 4}, {-12, 4}, {-12, 4}, {-12, 4}},
@@ -49,11 +50,16 @@ TEST(GatheredDirections, HoldEveryDirectionWithAPerpendicularInOrder) {
         // w3 only 0 and one value more: where it is 0, w2 follows from the divisors of w1*n1,
         // small and large, of both signs.
         {{-1, 21}, {-1, 21}, {-1, 0}, {-1, 21}},    {{-24, 1}, {-24, 1}, {0, 1}, {-24, 1}},
+        // w1 so large beside w2*n2 and w3*n3 that n1 can only be 0 (an odd w1 rules out 1 and
+        // -1), while n2 and n3 are long: then w2^2 + w3^2 must be a square, as 3^2 + 4^2 is.
+        {{-2000, 2000}, {3, 4}, {3, 12}, {-60, 60}, {-1999, -1996}},
+        {{-2000, 2000}, {-12, -3}, {-4, -3}, {-60, 60}, {1995, 1999}},
     };
     int gatheredCases = 0, directionsFound = 0;
     for (const Case& c : cases) {
         forgetWholeLengths();
-        for (int64_t w1 = c.all.lo; w1 <= c.all.hi; ++w1) {
+        const Range w1s = c.w1s.lo <= c.w1s.hi ? c.w1s : c.all;
+        for (int64_t w1 = w1s.lo; w1 <= w1s.hi; ++w1) {
             if (w1 == 0) continue;
             SCOPED_TRACE("bounds " + std::to_string(c.all.lo) + ".." + std::to_string(c.all.hi) + ", w1 = " +
                          std::to_string(w1));

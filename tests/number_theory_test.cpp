@@ -139,3 +139,21 @@ TEST(SumsOfTwoSquares, EveryWayOfWritingAProductAgainstTheSquaresBelowItsRoot) {
     EXPECT_EQ(sumsOfTwoSquares(5, 13, out, 15), -1);
     EXPECT_EQ(sumsOfTwoSquares(5, 13, out, 16), 16);
 }
+
+TEST(SquareCompletions, EveryUThatMakesASquareInAscendingOrder) {
+    // Every s up to 3000, and numbers below 2^20 with many divisors, powers of 2 (where only
+    // even pairs of factors serve), primes and the largest ones.
+    std::vector<std::uint32_t> numbers;
+    for (std::uint32_t s = 1; s <= 3000; ++s) numbers.push_back(s);
+    for (std::uint32_t s : {720720u, 997920u, 524288u, 786432u, 1048573u, 1048575u, 1048576u - 2, 1021u * 1021u})
+        numbers.push_back(s);
+    std::int32_t out[120];
+    for (std::uint32_t s : numbers) {
+        std::vector<std::int32_t> want;
+        // s + u^2 = r^2 with r > u needs r - u >= 1, so 2u + 1 <= s.
+        for (std::int64_t u = 0; 2 * u + 1 <= s; ++u)
+            if (rootIfSquare(s + static_cast<std::uint64_t>(u * u)) >= 0) want.push_back(static_cast<std::int32_t>(u));
+        const int count = squareCompletions(s, out);
+        EXPECT_EQ(std::vector<std::int32_t>(out, out + count), want) << s;
+    }
+}

@@ -122,6 +122,27 @@ TEST(ForEachPerpendicular, DirectionsAndBoxesNearThe32BitLimits) {
     }
 }
 
+TEST(ForEachPerpendicular, LongRowsWhereW3IsZero) {
+    // With w3 = 0 a long row of n3 is not walked: its n3 come from divisors. Rows just longer
+    // and just shorter than that, n3 ranges on one side of 0 and across it, w2 a multiple of
+    // w1 and not, and n1^2 + n2^2 past the divisors' table, where the row is walked again.
+    struct Case {
+        int64_t w1, w2, w3;
+        Range n1s, n2s, n3s;
+    };
+    const Case cases[] = {
+        {5, 3, 0, {-200, 200}, {-40, 40}, {-400, 400}},   {-2, 4, 0, {-100, 100}, {-30, 30}, {-1000, 1000}},
+        {7, -7, 0, {-50, 50}, {-50, 50}, {-900, -3}},     {3, -6, 0, {-60, 60}, {-25, 25}, {4, 700}},
+        {1, 2, 0, {-40, 40}, {-20, 20}, {-32, 32}},       {1, 2, 0, {-40, 40}, {-20, 20}, {-32, 33}},
+        {1, 1, 0, {-2000, 2000}, {720, 730}, {-300, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", 0), n3 from " +
+                     std::to_string(c.n3s.lo));
+        expectSameList(listed(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s), plainList(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s));
+    }
+}
+
 TEST(ForEachPerpendicular, StopsWhenTheVisitSaysSo) {
     const Range box{-9, 9};
     const std::vector<Perpendicular> all = plainList(3, 4, 5, box, box, box);

@@ -15,6 +15,7 @@ constexpr std::uint32_t kLongestList = 1 << 16;         // longest list kept; lo
 constexpr std::int64_t kLongestListing = 20000000;      // most lattice points walked to make one list
 constexpr int kLengthSlots = 16;                        // n1 whose pairs of whole length are kept at once
 constexpr std::uint32_t kLengthPairCapacity = 1 << 21;  // such pairs kept, of all those n1
+constexpr std::int64_t kLongestReach = 1 << 16;         // longest n whose pairs are listed by length
 constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
 #elif defined(LOTFUSS_SMALL_CACHES)
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
@@ -26,6 +27,7 @@ constexpr std::uint32_t kLongestList = 1 << 14;
 constexpr std::int64_t kLongestListing = 5000000;
 constexpr int kLengthSlots = 16;
 constexpr std::uint32_t kLengthPairCapacity = 1 << 19;
+constexpr std::int64_t kLongestReach = 1 << 16;
 constexpr std::uint32_t kDirectionCapacity = 1 << 16;
 #else
 constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
@@ -35,5 +37,6 @@ constexpr std::uint32_t kLongestList = 8;
 constexpr std::int64_t kLongestListing = 64;
 constexpr int kLengthSlots = 2;
 constexpr std::uint32_t kLengthPairCapacity = 512;
+constexpr std::int64_t kLongestReach = 24;
 constexpr std::uint32_t kDirectionCapacity = 64;
 #endif

@@ -13,6 +13,12 @@
 // bounds n2 and n3, and so the length of n, which at bounds in the millions keeps the list short
 // where w1 is small. Where w2 is 0, n2 is not bounded, but n3 must divide w1*n1, which leaves a
 // few w3; likewise where w3 is 0.
+//
+// Where the n would be too long to list (at -1000000..1, with w1 near -1000000, n2 and n3 may
+// be as long as the bounds), other ways serve: where n2 or n3 takes only a few values, the
+// pairs come from the divisors of n1^2 + n2^2 (or n1^2 + n3^2); where n1 can only be 0, the
+// (w2, w3) are those with w2^2 + w3^2 a square. And where neither serves, the caller gathers
+// the directions piece by piece (pieceOfDirections): the larger w2, the shorter n2.
 #include "gathered_directions.h"
 
 #include <algorithm>
@@ -67,7 +73,7 @@ bool listPairs(int64_t n1, Range all, int64_t reach, uint32_t start, uint32_t& e
     end = start;
     const int64_t a = n1 < 0 ? -n1 : n1;
     const int64_t top = std::max(-all.lo, all.hi);  // the largest |n2| or |n3|
-    for (int64_t r = a + 1; r <= reach && (r - a) * (r + a) <= 2 * top * top; ++r) {
+    for (int64_t r = a + 1; r <= reach && (r - a) * (r + a) <= 2 * Wide{top} * top; ++r) {
         const int found = sumsOfTwoSquares(static_cast<uint32_t>(r - a), static_cast<uint32_t>(r + a), sums,
                                            static_cast<int>(std::size(sums)));
         beat(1 + (found > 0 ? found : 0));
@@ -124,13 +130,14 @@ const LengthPair* pairsOf(int64_t n1, Range all, int64_t reach, uint32_t& size) 
 }
 
 constexpr int kMostN1 = 16;             // most values of n1 whose pairs are followed for one (A, w1)
+constexpr int64_t kShortSideWork = 4096;  // most (n1, n2) or (n1, n3) whose pairs come from divisors
 constexpr int64_t kFewDirections = 16;  // directions that are always tried one by one
 constexpr int64_t kDirectionCost = 8;   // trying a direction costs about this many pairs
 
 // Adds every (w2, w3) of w2s x w3s on the line w2*n2 + w3*n3 = target of each pair with n2 and n3
 // within `box`; false if they do not fit. Where every value is at most 2^14 in size and every
 // product at most 2^28, Whole is int, whose divisions are several times quicker; up to 2^30 and
-// 2^60 it is int64_t.
+// 2^60 it is int64_t; beyond, where the sum of two products may pass 2^63, it is Wide.
 template <typename Whole, typename Add>
 bool followPairs(int64_t target64, const LengthPair* list, uint32_t size, Range w2s, Range w3s, Range box, Add&& add) {
     const auto w2lo = static_cast<Whole>(w2s.lo), w2hi = static_cast<Whole>(w2s.hi);
@@ -182,28 +189,33 @@ bool followPairs(int64_t target64, const LengthPair* list, uint32_t size, Range 
 
 void forgetWholeLengths() { ++lengths.epoch; }
 
+Range pieceOfDirections(Range w2s, int64_t from) {
+    // -m .. -(m/2 + 1) has sizes from m down to more than m/2; m .. 2m + 1 up to about twice m.
+    const int64_t last = from < 0 ? -(-from / 2) - 1 : from == 0 ? 0 : 2 * from + 1;
+    return {from, std::min(last, w2s.hi)};
+}
+
 // The pairs (w2, w3) are split by the signs of w2 and w3 into up to nine blocks, and n2, n3 by
 // theirs. In one block and for one choice of signs of n2 and n3, w2*n2 + w3*n3 = -w1*n1 bounds
 // n1 to a range; where every such range is short, the block's directions are found from the
 // pairs of those n1; a block where some range is long has all its directions tried.
 int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all, const uint64_t*& found) {
     found = directions;
-    // Beyond 2^30, products of two values no longer leave room in 64 bits for their sums.
     const int64_t top = std::max(-all.lo, all.hi);  // the largest size of a value
-    if (top > (int64_t{1} << 30)) return -1;
     // What trying every direction costs, counted in pairs followed (measured: trying one costs
     // about as much as following eight pairs). A few directions are tried sooner than the
     // blocks below are weighed.
-    const int64_t directionsToTry = (w2s.hi - w2s.lo + 1) * (w3s.hi - w3s.lo + 1);
+    // Up to 2^64 directions: counted in 128 bits.
+    const Wide directionsToTry = Wide{w2s.hi - w2s.lo + 1} * (w3s.hi - w3s.lo + 1);
     if (directionsToTry < kFewDirections) return -1;
-    const int64_t budget = kDirectionCost * directionsToTry;
+    const Wide budget = kDirectionCost * directionsToTry;
     Range w2Parts[3], w3Parts[3], nParts[3];
     const int w2Count = signParts(w2s, w2Parts), w3Count = signParts(w3s, w3Parts), nCount = signParts(box, nParts);
     int64_t n1Values[kMostN1];  // the n1 whose pairs are followed
     int n1Count = 0;
     Range wholeBlocks[9][2];  // blocks whose directions are all tried: their w2 and w3
     int wholeCount = 0;
-    int64_t cost = 0;
+    Wide cost = 0;
     int64_t reach = 0;  // the greatest length of an n that some block's directions may need
     int64_t gathered = 0;
     auto add = [&](int64_t w2, int64_t w3) {
@@ -228,11 +240,35 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
         }
         return 1;
     };
+    // Where one of n2 and n3 can take only a few values, their pairs come from divisors: with
+    // n2 = v, n1^2 + v^2 + n3^2 = r^2 makes n1^2 + v^2 = (r - |n3|) * (r + |n3|), and so on for
+    // n3 = v. That is so however long n may be, so such pairs need no listing by length.
+    struct ShortSide {
+        Range w2Part, w3Part;  // the block
+        Range n1s, n2s, n3s;   // the n of one choice of signs in it
+        bool byN2;             // whether n2 is the component with few values (else n3)
+    };
+    ShortSide shortSides[9 * 9];
+    int shortCount = 0;
+    // With n1 = 0, w2*n2 + w3*n3 = 0 makes n a multiple of (0, -w3, w2) / gcd(w2, w3), whose
+    // length is whole exactly when w2^2 + w3^2 is a square. Where w2 (or w3) takes few values,
+    // the w3 (or w2) that go with each come from the divisors of its square: the blocks, and
+    // whether w2 is the one with few values.
+    struct LineThroughZero {
+        Range w2Part, w3Part;  // the block
+        Range n2s, n3s;        // the n of one choice of signs in it
+        bool byW2;             // whether w2 is the component with few values (else w3)
+    };
+    LineThroughZero linesThroughZero[9 * 9];
+    int lineCount = 0;
+    auto span = [](Range r) { return r.hi - r.lo + 1; };
+    auto largest = [](Range r) { return std::max(r.lo < 0 ? -r.lo : r.lo, r.hi < 0 ? -r.hi : r.hi); };
     for (int i = 0; i < w2Count; ++i)
         for (int j = 0; j < w3Count; ++j) {
             const Range& w2Part = w2Parts[i];
             const Range& w3Part = w3Parts[j];
-            const int64_t area = (w2Part.hi - w2Part.lo + 1) * (w3Part.hi - w3Part.lo + 1);
+            const Wide area = Wide{w2Part.hi - w2Part.lo + 1} * (w3Part.hi - w3Part.lo + 1);
+            const bool w2IsZero = w2Part.lo == 0 && w2Part.hi == 0, w3IsZero = w3Part.lo == 0 && w3Part.hi == 0;
             int64_t blockN1[kMostN1];
             int blockCount = 0;
             bool shortRanges = true;
@@ -240,7 +276,10 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
             for (int p = 0; p < nCount && shortRanges; ++p)
                 for (int q = 0; q < nCount && shortRanges; ++q) {
                     const Range two = productsOf(w2Part, nParts[p]), three = productsOf(w3Part, nParts[q]);
-                    const Range n1s = solveMultiple(-w1, Wide{two.lo} + three.lo, Wide{two.hi} + three.hi, all);
+                    Range n1s = solveMultiple(-w1, Wide{two.lo} + three.lo, Wide{two.hi} + three.hi, all);
+                    // An odd w1 leaves only even n1 (see below), which may narrow the range,
+                    // and with it those of n2 and n3.
+                    if ((w1 & 1) != 0) n1s = {n1s.lo + (n1s.lo & 1), n1s.hi - (n1s.hi & 1)};
                     if (n1s.lo > n1s.hi) continue;
                     // w2*n2 = -w1*n1 - w3*n3 bounds n2 (and likewise n3) for w2 other than 0:
                     // the n of these signs are no longer than that.
@@ -250,7 +289,29 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
                     if (n2s.lo > n2s.hi || n3s.lo > n3s.hi) continue;
                     auto size = [](Range r) { return static_cast<double>(std::max(-r.lo, r.hi)); };
                     const double longest = std::sqrt(size(n1s) * size(n1s) + size(n2s) * size(n2s) + size(n3s) * size(n3s));
-                    blockReach = std::max(blockReach, static_cast<int64_t>(longest) + 1);  // the double's root errs by far less
+                    // The double's root errs by far less than 1.
+                    const int64_t needed = static_cast<int64_t>(longest) + 1;
+                    // Pairs listed by length are kept for the whole search; those found from
+                    // divisors are found again for each w1. Divisors serve where the lengths
+                    // would be too long to list.
+                    const bool tooLong = needed > kLongestReach;
+                    const bool byW2 = span(w2Part) <= span(w3Part);
+                    const Range fewW = byW2 ? w2Part : w3Part;
+                    if (tooLong && n1s.lo == 0 && n1s.hi == 0 && !w2IsZero && !w3IsZero && span(fewW) <= kShortSideWork &&
+                        largest(fewW) * largest(fewW) < (int64_t{1} << 20)) {
+                        linesThroughZero[lineCount++] = LineThroughZero{w2Part, w3Part, n2s, n3s, byW2};
+                        continue;
+                    }
+                    const bool byN2 = span(n2s) <= span(n3s);
+                    const Range few = byN2 ? n2s : n3s;
+                    // Blocks where w2 or w3 is 0 have their own way below. The divisors are
+                    // found from a table of the numbers below 2^20.
+                    if (tooLong && !w2IsZero && !w3IsZero && span(n1s) <= kMostN1 && span(n1s) * span(few) <= kShortSideWork &&
+                        largest(n1s) * largest(n1s) + largest(few) * largest(few) < (int64_t{1} << 20)) {
+                        shortSides[shortCount++] = ShortSide{w2Part, w3Part, n1s, n2s, n3s, byN2};
+                        continue;
+                    }
+                    blockReach = std::max(blockReach, needed);
                     for (int64_t n1 = n1s.lo; n1 <= n1s.hi && shortRanges; ++n1) {
                         // An odd w1 has no perpendicular with an odd n1: then n1^2 is 1 (mod 4),
                         // and n1^2 + n2^2 + n3^2, a square, is 0 or 1 (mod 4), so n2^2 + n3^2 is
@@ -271,12 +332,11 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
                 if (2 * cost > budget) return -1;
                 continue;
             }
-            const bool w2IsZero = w2Part.lo == 0 && w2Part.hi == 0, w3IsZero = w3Part.lo == 0 && w3Part.hi == 0;
             if (w2IsZero || w3IsZero) {
                 int done = 1;
                 for (int k = 0; k < blockCount && done == 1; ++k)
                     done = byDivisors(blockN1[k], w2IsZero, w2IsZero ? w3Part : w2Part);
-                if (done < 0) return -1;
+                if (done < 0) return kTooManyDirections;
                 if (done == 1) continue;
             }
             reach = std::max(reach, blockReach);
@@ -293,7 +353,7 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
     const double longestOfAll = std::sqrt(static_cast<double>(largestN1) * static_cast<double>(largestN1) +
                                           2 * static_cast<double>(top) * static_cast<double>(top));
     reach = std::min(reach, static_cast<int64_t>(longestOfAll) + 1);
-    if (reach + largestN1 > kLongestLength) return -1;
+    if (reach + largestN1 > kLongestLength || reach > kLongestReach) return -1;
     for (int k = 0; k < n1Count; ++k) {
         uint32_t size;
         if (!pairsOf(n1Values[k], all, reach, size)) return -1;
@@ -304,17 +364,65 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
     for (int k = 0; k < wholeCount; ++k)
         for (int64_t w2 = wholeBlocks[k][0].lo; w2 <= wholeBlocks[k][0].hi; ++w2)
             for (int64_t w3 = wholeBlocks[k][1].lo; w3 <= wholeBlocks[k][1].hi; ++w3)
-                if (!add(w2, w3)) return -1;
+                if (!add(w2, w3)) return kTooManyDirections;
 
-    const bool narrow = top <= (int64_t{1} << 14);
+    auto follow = [&](int64_t target, const LengthPair* list, uint32_t size, Range twos, Range threes) {
+        if (top <= (int64_t{1} << 14)) return followPairs<int>(target, list, size, twos, threes, box, add);
+        if (top <= (int64_t{1} << 30)) return followPairs<int64_t>(target, list, size, twos, threes, box, add);
+        return followPairs<Wide>(target, list, size, twos, threes, box, add);
+    };
+    for (int k = 0; k < shortCount; ++k) {
+        const ShortSide& side = shortSides[k];
+        const Range few = side.byN2 ? side.n2s : side.n3s, others = side.byN2 ? side.n3s : side.n2s;
+        for (int64_t n1 = side.n1s.lo; n1 <= side.n1s.hi; ++n1) {
+            if ((w1 & 1) != 0 && (n1 & 1) != 0) continue;  // the parity rule above
+            for (int64_t v = few.lo; v <= few.hi; ++v) {
+                const auto s = static_cast<uint32_t>(n1 * n1 + v * v);
+                if (s == 0) continue;  // n = (0, 0, x) repeats its 0
+                std::int32_t us[120];
+                const int count = squareCompletions(s, us);
+                LengthPair pairs[240];
+                uint32_t size = 0;
+                for (int c = 0; c < count; ++c)
+                    for (int sign = 1; sign >= (us[c] == 0 ? 1 : -1); sign -= 2) {
+                        const int64_t other = sign * int64_t{us[c]};
+                        if (other < others.lo || other > others.hi || other == v) continue;
+                        if (n1 == 0 && (other == 0 || v == 0)) continue;  // as in listPairs
+                        const auto a = static_cast<std::int32_t>(v), b = static_cast<std::int32_t>(other);
+                        pairs[size++] = side.byN2 ? LengthPair{a, b} : LengthPair{b, a};
+                    }
+                beat(1 + count);
+                if (!follow(-w1 * n1, pairs, size, side.w2Part, side.w3Part)) return kTooManyDirections;
+            }
+        }
+    }
+    for (int k = 0; k < lineCount; ++k) {
+        const LineThroughZero& line = linesThroughZero[k];
+        const Range few = line.byW2 ? line.w2Part : line.w3Part, others = line.byW2 ? line.w3Part : line.w2Part;
+        for (int64_t c = few.lo; c <= few.hi; ++c) {
+            std::int32_t us[120];
+            const int count = squareCompletions(static_cast<uint32_t>(c * c), us);
+            beat(1 + count);
+            for (int u = 0; u < count; ++u)
+                for (const int64_t other : {int64_t{us[u]}, int64_t{-us[u]}}) {
+                    if (other == 0 || other < others.lo || other > others.hi || other == c) continue;
+                    const int64_t w2 = line.byW2 ? c : other, w3 = line.byW2 ? other : c;
+                    // Some multiple m of (-w3, w2) / gcd, other than 0, must lie within the
+                    // ranges of n2 and n3.
+                    const int64_t g = greatestCommonDivisor(w2, w3);
+                    const Range wide{-(int64_t{1} << 31), int64_t{1} << 31};
+                    Range ms = solveMultiple(-w3 / g, line.n2s.lo, line.n2s.hi, wide);
+                    ms = solveMultiple(w2 / g, line.n3s.lo, line.n3s.hi, ms);
+                    if (ms.lo > ms.hi || (ms.lo == 0 && ms.hi == 0)) continue;
+                    if (!add(w2, w3)) return kTooManyDirections;
+                }
+        }
+    }
     for (int k = 0; k < n1Count; ++k) {
         uint32_t size;
         // Listed above already, unless listing others pushed them out: then listed again.
         const LengthPair* list = pairsOf(n1Values[k], all, reach, size);
-        const int64_t target = -w1 * n1Values[k];
-        if (!(narrow ? followPairs<int>(target, list, size, w2s, w3s, box, add)
-                     : followPairs<int64_t>(target, list, size, w2s, w3s, box, add)))
-            return -1;
+        if (!follow(-w1 * n1Values[k], list, size, w2s, w3s)) return kTooManyDirections;
     }
     std::sort(directions, directions + gathered);
     return std::unique(directions, directions + gathered) - directions;

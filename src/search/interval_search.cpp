@@ -3,9 +3,10 @@
 // Every condition on one variable, given the outer ones, is a range: the t that keep F inside,
 // the w2 and w3 for which some such t is left, the k that keep R inside for one n. The
 // perpendiculars of a direction w are listed once and kept in a cache of fixed size
-// (perpendiculars.cpp, lattice.h); a direction whose list is too long for it is searched for its
-// perpendiculars again for every (t, k), which is slow but exact. At lopsided bounds the
-// directions worth trying come from their perpendiculars (gathered_directions.cpp).
+// (perpendiculars.cpp, lattice.h); for a direction whose list is too long for it, only the n
+// short enough for a large k are listed, and the perpendiculars of each small k are searched
+// again for every t, which is slow but exact. At lopsided bounds the directions worth trying
+// come from their perpendiculars (gathered_directions.cpp).
 #include "interval_search.h"
 
 #include <algorithm>
@@ -67,22 +68,23 @@ void emit(Walk& walk, int64_t k, int64_t n1, int64_t n2, int64_t n3, int64_t roo
     walk.sink(c);
 }
 
-// The exercises of the current (A, w, t) with foot F, from the kept list of w, in order of k
-// and then of the list: each entry allows one range of k, and k sweeps over those ranges.
-void emitFromList(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t size) {
+// The exercises of the current (A, w, t) with foot F and k within `ks` (all k, or those on one
+// side of 0 and beyond some size), from the kept list of w, in order of k and then of the
+// list: each entry allows one range of k, and k sweeps over those ranges.
+void emitFromList(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t size, Range ks) {
     const int64_t A1 = walk.used[0], A2 = walk.used[1], A3 = walk.used[2], t = walk.used[6];
     uint32_t places = 0;
     for (uint32_t i = 0; i < size; ++i) {
         const WidePerp& p = list[i];
         if (p.n2 == A1 || p.n2 == A2 || p.n2 == A3 || p.n2 == t) continue;
         if (p.n3 == A1 || p.n3 == A2 || p.n3 == A3 || p.n3 == t) continue;
-        Range ks = multiplesWithin(F[0], p.n1, walk.all, walk.all);
-        ks = multiplesWithin(F[1], p.n2, walk.all, ks);
-        ks = multiplesWithin(F[2], p.n3, walk.all, ks);
-        if (ks.lo > ks.hi) continue;
+        Range its = multiplesWithin(F[0], p.n1, walk.all, ks);
+        its = multiplesWithin(F[1], p.n2, walk.all, its);
+        its = multiplesWithin(F[2], p.n3, walk.all, its);
+        if (its.lo > its.hi) continue;
         sweep.which[places] = i;
-        sweep.lo[places] = ks.lo;
-        sweep.hi[places] = ks.hi;
+        sweep.lo[places] = its.lo;
+        sweep.hi[places] = its.hi;
         ++places;
     }
     if (!places) return;
@@ -92,8 +94,10 @@ void emitFromList(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t
     const uint32_t words = (places + 63) / 64;
     std::fill(sweep.active, sweep.active + words, Mask{0});
 
-    // Every range holds k = 0 (R = F lies within the bounds), so together they cover one
-    // stretch of k without a gap, which the sweep walks from its lowest k to its highest.
+    // Every range of all k holds k = 0 (R = F lies within the bounds), and every range of the
+    // k beyond some size on one side holds the k of that size nearest to 0; so together they
+    // cover one stretch of k without a gap, which the sweep walks from its lowest k to its
+    // highest.
     uint32_t opened = 0, closed = 0;  // places whose range has begun, has ended
     int64_t k = sweep.lo[sweep.byLo[0]];
     while (closed < places) {
@@ -116,12 +120,13 @@ void emitFromList(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t
     }
 }
 
-// The exercises of the current (A, w, t) with foot F for a direction w whose list is too long
-// to keep: for every k in turn, its perpendiculars with R inside the bounds are searched anew.
-void emitSearchingAnew(Walk& walk, const int64_t F[3]) {
+// The exercises of the current (A, w, t) with foot F and k within `ks`, for a direction w whose
+// list is too long to keep: for every k in turn, its perpendiculars with R inside the bounds
+// are searched anew.
+void emitSearchingAnew(Walk& walk, const int64_t F[3], Range ks) {
     const int64_t A1 = walk.used[0], A2 = walk.used[1], A3 = walk.used[2], t = walk.used[6];
     const int64_t w1 = walk.used[3], w2 = walk.used[4], w3 = walk.used[5];
-    for (int64_t k = walk.all.lo; k <= walk.all.hi; ++k) {
+    for (int64_t k = ks.lo; k <= ks.hi; ++k) {
         beat(1);
         if (kIsUsed(walk, k)) continue;
         const Range n1s = multiplesWithin(F[0], k, walk.all, walk.all);
@@ -177,6 +182,19 @@ int64_t intervalSearch(Bounds b, ExerciseSink sink) {
         uint32_t size;
         const WidePerp* list = perpendicularsOf(v[3], v[4], v[5], box, all, size);
         if (size == 0) return;
+        // A list too long to keep: R = F + k*n within the bounds keeps every component of n
+        // within width / |k|, so the n of the k beyond some size `nearK` on either side are
+        // short, and those are listed, for the smallest power of 2 for which they can be. Only
+        // the k nearer to 0 have their n searched anew for each t and k.
+        int64_t nearK = 1;
+        if (size == kTooLong) {
+            const int64_t width = all.hi - all.lo;
+            for (nearK = 2; nearK <= width; nearK *= 2) {
+                const Range shortBox{std::max(box.lo, -(width / nearK)), std::min(box.hi, width / nearK)};
+                list = perpendicularsOf(v[3], v[4], v[5], shortBox, all, size);
+                if (size != kTooLong) break;
+            }
+        }
         c.w3 = static_cast<double>(v[5]);
         for (v[6] = t3.lo; v[6] <= t3.hi; ++v[6]) {
             if (v[6] == 0 || repeats(6)) continue;
@@ -185,8 +203,14 @@ int64_t intervalSearch(Bounds b, ExerciseSink sink) {
             c.F1 = static_cast<double>(F[0]);
             c.F2 = static_cast<double>(F[1]);
             c.F3 = static_cast<double>(F[2]);
-            if (size == kTooLong) emitSearchingAnew(walk, F);
-            else emitFromList(walk, F, list, size);
+            if (nearK == 1) {
+                emitFromList(walk, F, list, size, all);
+                continue;
+            }
+            // In order of k: the far k below 0, the near ones, the far ones above 0.
+            if (size != kTooLong) emitFromList(walk, F, list, size, {all.lo, -nearK});
+            emitSearchingAnew(walk, F, {std::max(all.lo, -nearK + 1), std::min(all.hi, nearK - 1)});
+            if (size != kTooLong) emitFromList(walk, F, list, size, {nearK, all.hi});
         }
     };
     // Sets w2, given A and w1, and the w3 worth trying with it; false if none are.
@@ -202,6 +226,18 @@ int64_t intervalSearch(Bounds b, ExerciseSink sink) {
         w3s = directionsWithin(v[2], t2, all, free2);
         w3s = factorsReaching(w3s, free2, Wide{sums.lo} - products2.hi, Wide{sums.hi} - products2.lo);
         return w3s.lo <= w3s.hi;
+    };
+
+    // Tries the gathered directions, in their order (that of (w2, w3)).
+    auto tryGathered = [&](const uint64_t* directions, int64_t gathered) {
+        bool w2Serves = false;
+        for (int64_t i = 0; i < gathered; ++i) {
+            const int64_t w2 = all.lo + static_cast<int64_t>(directions[i] >> 32);
+            const int64_t w3 = all.lo + static_cast<int64_t>(directions[i] & 0xFFFFFFFFu);
+            if (i == 0 || w2 != v[4]) w2Serves = tryW2(w2);
+            // tryW3 changes only v[5] and v[6]: v[4] still holds this w2.
+            if (w2Serves && w3s.lo <= w3 && w3 <= w3s.hi) tryW3(w3);
+        }
     };
 
     for (v[0] = all.lo; v[0] <= all.hi; ++v[0]) {
@@ -233,20 +269,30 @@ int64_t intervalSearch(Bounds b, ExerciseSink sink) {
                     const Range anyW3 = directionsWithin(v[2], t1, all, free1);
                     if (anyW3.lo > anyW3.hi) continue;
                     const uint64_t* directions;
-                    const int64_t gathered = gatherDirections(w1, w2s, anyW3, free1, all, directions);
-                    if (gathered < 0) {
-                        for (int64_t w2 = w2s.lo; w2 <= w2s.hi; ++w2)
-                            if (tryW2(w2))
-                                for (int64_t w3 = w3s.lo; w3 <= w3s.hi; ++w3) tryW3(w3);
+                    int64_t gathered = gatherDirections(w1, w2s, anyW3, free1, all, directions);
+                    if (gathered >= 0) {
+                        tryGathered(directions, gathered);
                         continue;
                     }
-                    bool w2Serves = false;
-                    for (int64_t i = 0; i < gathered; ++i) {
-                        const int64_t w2 = all.lo + static_cast<int64_t>(directions[i] >> 32);
-                        const int64_t w3 = all.lo + static_cast<int64_t>(directions[i] & 0xFFFFFFFFu);
-                        if (i == 0 || w2 != v[4]) w2Serves = tryW2(w2);
-                        // tryW3 changes only v[5] and v[6]: v[4] still holds this w2.
-                        if (w2Serves && w3s.lo <= w3 && w3 <= w3s.hi) tryW3(w3);
+                    // The n that small w2 allow may be too long to list: then the w2 are
+                    // gathered piece by piece, each piece searched before the next is gathered,
+                    // and a piece that cannot be gathered has all its directions tried.
+                    for (int64_t from = w2s.lo; from <= w2s.hi;) {
+                        Range part = pieceOfDirections(w2s, from);
+                        // A piece with more directions than can be held is gathered in halves,
+                        // and halves of halves; the rest of it makes the next piece.
+                        while ((gathered = gatherDirections(w1, part, anyW3, free1, all, directions)) ==
+                                   kTooManyDirections &&
+                               part.lo < part.hi)
+                            part.hi = part.lo + (part.hi - part.lo) / 2;
+                        from = part.hi + 1;
+                        if (gathered >= 0) {
+                            tryGathered(directions, gathered);
+                            continue;
+                        }
+                        for (int64_t w2 = part.lo; w2 <= part.hi; ++w2)
+                            if (tryW2(w2))
+                                for (int64_t w3 = w3s.lo; w3 <= w3s.hi; ++w3) tryW3(w3);
                     }
                 }
             }

@@ -2,6 +2,7 @@
 // perfect-square test is inline in number_theory.h.
 #include "number_theory.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <utility>
@@ -192,4 +193,34 @@ int sumsOfTwoSquares(uint32_t a, uint32_t b, std::int32_t (*out)[2], int room) {
         }
     }
     return size * 4;
+}
+
+// Each u belongs to one way of writing s as d * e with d <= e and d + e even (both factors odd,
+// or both even): then r = (e + d) / 2 and u = (e - d) / 2. A number below 2^20 has at most 240
+// divisors, so at most 120 such d; the larger d, the smaller u, so walking the d downwards from
+// the root of s gives the u in ascending order.
+int squareCompletions(uint32_t s, std::int32_t out[120]) {
+    uint32_t divisors[240];
+    int size = 1;
+    divisors[0] = 1;
+    const FactorTable& factors = smallestPrimeFactors();
+    for (uint32_t rest = s; rest > 1;) {
+        const uint32_t p = factors[rest] ? factors[rest] : rest;
+        int e = 0;
+        while (rest % p == 0) {
+            rest /= p;
+            ++e;
+        }
+        // Every divisor so far times p, p^2, ..., p^e.
+        const int before = size;
+        for (int j = 0; j < before * e; ++j, ++size) divisors[size] = divisors[size - before] * p;
+    }
+    std::sort(divisors, divisors + size);
+    int found = 0;
+    for (int j = size - 1; j >= 0; --j) {
+        const uint32_t d = divisors[j], e = s / d;
+        if (d > e || (d + e) % 2 != 0) continue;
+        out[found++] = static_cast<std::int32_t>((e - d) / 2);
+    }
+    return found;
 }

@@ -25,6 +25,11 @@ bool maybeSumOfTwoSquares(std::uint64_t s);
 // order) and returns how many there are, or -1 if there are more than `room`.
 int sumsOfTwoSquares(std::uint32_t a, std::uint32_t b, std::int32_t (*out)[2], int room);
 
+// Writes every u >= 0 for which s + u^2 is a square, for 1 <= s < 2^20, into `out` in
+// ascending order and returns how many there are (at most 120). With s = r^2 - u^2 = (r - u) *
+// (r + u) they come from the divisors of s.
+int squareCompletions(std::uint32_t s, std::int32_t out[120]);
+
 // x^2 + y^2 + z^2, for components within 32 bits (below 2^64).
 inline std::uint64_t squaredLength(std::int64_t x, std::int64_t y, std::int64_t z) {
     auto square = [](std::int64_t v) { return static_cast<std::uint64_t>(v) * static_cast<std::uint64_t>(v); };

@@ -19,6 +19,25 @@ struct Perpendicular {
     std::int64_t root;        // its length, a whole number
 };
 
+// Visits in ascending n3 the n = (n1, n2, n3) with n3 within `n3s`, other than n2 and the
+// components of w, and a whole length, for n1^2 + n2^2 below 2^20 and not 0; false if `visit`
+// stopped.
+template <typename Visit>
+bool visitByDivisors(std::int64_t n1, std::int64_t n2, Range n3s, std::int64_t w1, std::int64_t w2, std::int64_t w3,
+                     Visit&& visit) {
+    const auto s = static_cast<std::uint32_t>(n1 * n1 + n2 * n2);
+    std::int32_t us[120];
+    const int count = squareCompletions(s, us);
+    // The n3 = -u first, the largest u first, then the n3 = u; 0 only once.
+    for (int j = 0; j < 2 * count; ++j) {
+        const std::int64_t n3 = j < count ? -std::int64_t{us[count - 1 - j]} : std::int64_t{us[j - count]};
+        if ((j < count && n3 == 0) || n3 < n3s.lo || n3 > n3s.hi) continue;
+        if (n3 == n2 || n3 == w1 || n3 == w2 || n3 == w3) continue;
+        if (!visit(Perpendicular{n1, n2, n3, rootIfSquare(squaredLength(n1, n2, n3))})) return false;
+    }
+    return true;
+}
+
 // Visits in ascending (n2, n3) every direction n with n2, n3 and n1 in the given ranges, n
 // perpendicular to w, n2 != n3, neither of them a component of w, and a whole length. Stops
 // when `visit` returns false, and then returns false itself. w1 != 0.
@@ -54,6 +73,16 @@ bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Ran
         const std::int64_t row = n3Span.lo > n3Span.hi ? 1 : 1 + (n3Span.hi - n3Span.lo) / step;
         beat(row);
         if (n3Span.lo > n3Span.hi) continue;
+        if (w3 == 0 && row > 64) {
+            // With w3 = 0, n1 and n2 stay the same along the row and every n3 is allowed: the
+            // n3 that give a whole length come from the divisors of n1^2 + n2^2 (not 0, since
+            // n2 = 0 would equal w3), however long the row.
+            const std::int64_t n1 = -(w2 * n2) / w1;
+            if (squaredLength(n1, n2, 0) < (1u << 20)) {
+                if (!visitByDivisors(n1, n2, n3Span, w1, w2, w3, visit)) return false;
+                continue;
+            }
+        }
         std::int64_t n3 = firstInClass(n3Span.lo, residue, step);
         // Along the progression n1 changes by the same whole amount at every step.
         std::int64_t n1 = -(w2 * n2 + w3 * n3) / w1;
