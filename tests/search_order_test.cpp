@@ -216,7 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(WideCase{{-3, 12}, searchExercisesByIntervals, 4000, 40, {-3, 12}},
                     WideCase{{-1, 14}, searchExercisesByIntervals, 80, 40, {-1, 14}},
                     WideCase{{-14, 1}, searchExercisesByIntervals, 4000, 40, {-14, 1}},
-                    WideCase{{-8, 8}, searchExercisesByIntervals, 4000, 40, {-8, 8}}),
+                    WideCase{{-8, 8}, searchExercisesByIntervals, 4000, 40, {-8, 8}},
+                    // Early directions with lists too long to keep and boxes of one k holding
+                    // more perpendiculars than the tiny room for putting them in order.
+                    WideCase{{-10, 10}, searchExercisesByIntervals, 600, 60, {-10, 10}}),
     wideCaseName);
 
 // ---------------------------------------------------------------------------------------------

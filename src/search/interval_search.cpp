@@ -14,6 +14,7 @@
 
 #include "cache_sizes.h"
 #include "gathered_directions.h"
+#include "lattice.h"
 #include "perpendiculars.h"
 
 using std::int64_t;
@@ -35,6 +36,11 @@ struct Sweep {
 };
 
 Sweep sweep;
+
+// The perpendiculars of one k, for putting them in order, where the list of w is too long to
+// keep; at most kOneKRoom of them (the room is larger only so that the tiny build's sort does
+// not trip the compiler's bounds check).
+Perpendicular found[kOneKRoom < 64 ? 64 : kOneKRoom];
 
 // The state of the interval search, shared by the steps below.
 struct Walk {
@@ -133,10 +139,35 @@ void emitSearchingAnew(Walk& walk, const int64_t F[3], Range ks) {
         const Range n2s = multiplesWithin(F[1], k, walk.all, walk.all);
         const Range n3s = multiplesWithin(F[2], k, walk.all, walk.all);
         if (n2s.lo > n2s.hi) continue;
-        forEachPerpendicular(w1, w2, w3, n1s, n2s, n3s, [&](const Perpendicular& n) {
+        auto serves = [&](const Perpendicular& n) {
             for (int64_t v : {A1, A2, A3, t, k})
-                if (n.n2 == v || n.n3 == v) return true;
-            emit(walk, k, n.n1, n.n2, n.n3, n.root);
+                if (n.n2 == v || n.n3 == v) return false;
+            return true;
+        };
+        // The lattice's points are walked first, for the few that serve, which are then put in
+        // order; where the box holds too many points, or too many of them serve, the n2 and the
+        // progressions of n3 are walked in order instead. At the widest bounds a box holds
+        // some 2^24 values of n2 but only a few thousand points.
+        uint32_t size = 0;
+        int64_t budget = kLongestListing;
+        const bool walked = n2s.hi - n2s.lo >= kLatticeFrom && forEachPerpendicularInLattice(
+            w1, w2, w3, n1s, n2s, n3s,
+            [&](const Perpendicular& n) {
+                if (!serves(n)) return true;
+                if (size == kOneKRoom) return false;
+                found[size++] = n;
+                return true;
+            },
+            &budget);
+        if (walked) {
+            std::sort(found, found + size, [](const Perpendicular& p, const Perpendicular& q) {
+                return p.n2 != q.n2 ? p.n2 < q.n2 : p.n3 < q.n3;
+            });
+            for (uint32_t i = 0; i < size; ++i) emit(walk, k, found[i].n1, found[i].n2, found[i].n3, found[i].root);
+            continue;
+        }
+        forEachPerpendicular(w1, w2, w3, n1s, n2s, n3s, [&](const Perpendicular& n) {
+            if (serves(n)) emit(walk, k, n.n1, n.n2, n.n3, n.root);
             return true;
         });
     }
