@@ -147,10 +147,11 @@ void emitSearchingAnew(Walk& walk, const int64_t F[3], Range ks) {
         // The lattice's points are walked first, for the few that serve, which are then put in
         // order; where the box holds too many points, or too many of them serve, the n2 and the
         // progressions of n3 are walked in order instead. At the widest bounds a box holds
-        // some 2^24 values of n2 but only a few thousand points.
+        // some 2^24 values of n2 but only a few thousand points. (Where w3 is 0, the walk of n2
+        // finds the n3 of each row from divisors, which is quicker still.)
         uint32_t size = 0;
         int64_t budget = kLongestListing;
-        const bool walked = n2s.hi - n2s.lo >= kLatticeFrom && forEachPerpendicularInLattice(
+        const bool walked = w3 != 0 && n2s.hi - n2s.lo >= kLatticeFrom && forEachPerpendicularInLattice(
             w1, w2, w3, n1s, n2s, n3s,
             [&](const Perpendicular& n) {
                 if (!serves(n)) return true;
