@@ -56,9 +56,7 @@ std::vector<Perpendicular> listedFromLattice(int64_t w1, int64_t w2, int64_t w3,
         list.push_back(n);
         return true;
     });
-    std::sort(list.begin(), list.end(), [](const Perpendicular& p, const Perpendicular& q) {
-        return p.n2 != q.n2 ? p.n2 < q.n2 : p.n3 < q.n3;
-    });
+    std::sort(list.begin(), list.end(), inSearchOrder<Perpendicular>);
     return list;
 }
 

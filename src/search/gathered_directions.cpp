@@ -56,6 +56,10 @@ struct WholeLengths {
 
 WholeLengths lengths;
 
+// How many values a range holds, and the largest size of one of them.
+int64_t span(Range r) { return r.hi - r.lo + 1; }
+int64_t largest(Range r) { return std::max(r.lo < 0 ? -r.lo : r.lo, r.hi < 0 ? -r.hi : r.hi); }
+
 // The directions gathered for one (A, w1): (w2 - lower) * 2^32 + (w3 - lower), so that their
 // order is that of (w2, w3).
 uint64_t directions[kDirectionCapacity];
@@ -72,7 +76,7 @@ bool listPairs(int64_t n1, Range all, int64_t reach, uint32_t start, uint32_t& e
     static std::int32_t sums[1 << 13][2];  // the sums of two squares of one r
     end = start;
     const int64_t a = n1 < 0 ? -n1 : n1;
-    const int64_t top = std::max(-all.lo, all.hi);  // the largest |n2| or |n3|
+    const int64_t top = largest(all);  // the largest |n2| or |n3|
     for (int64_t r = a + 1; r <= reach && (r - a) * (r + a) <= 2 * Wide{top} * top; ++r) {
         const int found = sumsOfTwoSquares(static_cast<uint32_t>(r - a), static_cast<uint32_t>(r + a), sums,
                                            static_cast<int>(std::size(sums)));
@@ -201,12 +205,12 @@ Range pieceOfDirections(Range w2s, int64_t from) {
 // pairs of those n1; a block where some range is long has all its directions tried.
 int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all, const uint64_t*& found) {
     found = directions;
-    const int64_t top = std::max(-all.lo, all.hi);  // the largest size of a value
+    const int64_t top = largest(all);  // the largest size of a value
     // What trying every direction costs, counted in pairs followed (measured: trying one costs
     // about as much as following eight pairs). A few directions are tried sooner than the
     // blocks below are weighed.
     // Up to 2^64 directions: counted in 128 bits.
-    const Wide directionsToTry = Wide{w2s.hi - w2s.lo + 1} * (w3s.hi - w3s.lo + 1);
+    const Wide directionsToTry = Wide{span(w2s)} * span(w3s);
     if (directionsToTry < kFewDirections) return -1;
     const Wide budget = kDirectionCost * directionsToTry;
     Range w2Parts[3], w3Parts[3], nParts[3];
@@ -261,13 +265,11 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
     };
     LineThroughZero linesThroughZero[9 * 9];
     int lineCount = 0;
-    auto span = [](Range r) { return r.hi - r.lo + 1; };
-    auto largest = [](Range r) { return std::max(r.lo < 0 ? -r.lo : r.lo, r.hi < 0 ? -r.hi : r.hi); };
     for (int i = 0; i < w2Count; ++i)
         for (int j = 0; j < w3Count; ++j) {
             const Range& w2Part = w2Parts[i];
             const Range& w3Part = w3Parts[j];
-            const Wide area = Wide{w2Part.hi - w2Part.lo + 1} * (w3Part.hi - w3Part.lo + 1);
+            const Wide area = Wide{span(w2Part)} * span(w3Part);
             const bool w2IsZero = w2Part.lo == 0 && w2Part.hi == 0, w3IsZero = w3Part.lo == 0 && w3Part.hi == 0;
             int64_t blockN1[kMostN1];
             int blockCount = 0;
@@ -287,7 +289,7 @@ int64_t gatherDirections(int64_t w1, Range w2s, Range w3s, Range box, Range all,
                     const Range n2s = factorsReaching(nParts[p], w2Part, Wide{sums.lo} - three.hi, Wide{sums.hi} - three.lo);
                     const Range n3s = factorsReaching(nParts[q], w3Part, Wide{sums.lo} - two.hi, Wide{sums.hi} - two.lo);
                     if (n2s.lo > n2s.hi || n3s.lo > n3s.hi) continue;
-                    auto size = [](Range r) { return static_cast<double>(std::max(-r.lo, r.hi)); };
+                    auto size = [](Range r) { return static_cast<double>(largest(r)); };
                     const double longest = std::sqrt(size(n1s) * size(n1s) + size(n2s) * size(n2s) + size(n3s) * size(n3s));
                     // The double's root errs by far less than 1.
                     const int64_t needed = static_cast<int64_t>(longest) + 1;

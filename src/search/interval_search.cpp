@@ -161,9 +161,7 @@ void emitSearchingAnew(Walk& walk, const int64_t F[3], Range ks) {
             },
             &budget);
         if (walked) {
-            std::sort(found, found + size, [](const Perpendicular& p, const Perpendicular& q) {
-                return p.n2 != q.n2 ? p.n2 < q.n2 : p.n3 < q.n3;
-            });
+            std::sort(found, found + size, inSearchOrder<Perpendicular>);
             for (uint32_t i = 0; i < size; ++i) emit(walk, k, found[i].n1, found[i].n2, found[i].n3, found[i].root);
             continue;
         }
@@ -311,12 +309,15 @@ int64_t intervalSearch(Bounds b, ExerciseSink sink) {
                     // and a piece that cannot be gathered has all its directions tried.
                     for (int64_t from = w2s.lo; from <= w2s.hi;) {
                         Range part = pieceOfDirections(w2s, from);
-                        // A piece with more directions than can be held is gathered in halves,
-                        // and halves of halves; the rest of it makes the next piece.
-                        while ((gathered = gatherDirections(w1, part, anyW3, free1, all, directions)) ==
-                                   kTooManyDirections &&
-                               part.lo < part.hi)
+                        // A piece that is all of w2s was gathered just now; one with more
+                        // directions than can be held is gathered in halves, and halves of
+                        // halves, and the rest of it makes the next piece.
+                        if (part.lo != w2s.lo || part.hi != w2s.hi)
+                            gathered = gatherDirections(w1, part, anyW3, free1, all, directions);
+                        while (gathered == kTooManyDirections && part.lo < part.hi) {
                             part.hi = part.lo + (part.hi - part.lo) / 2;
+                            gathered = gatherDirections(w1, part, anyW3, free1, all, directions);
+                        }
                         from = part.hi + 1;
                         if (gathered >= 0) {
                             tryGathered(directions, gathered);

@@ -111,6 +111,18 @@ const FactorTable& smallestPrimeFactors() {
     return table;
 }
 
+// Hands each prime factor of n (below 2^20) to `take`, once for each time it divides n, in
+// ascending order.
+template <typename Take>
+void forEachPrimeFactor(uint32_t n, Take&& take) {
+    const FactorTable& factors = smallestPrimeFactors();
+    while (n > 1) {
+        const uint32_t p = factors[n] ? factors[n] : n;
+        n /= p;
+        take(p);
+    }
+}
+
 // A Gaussian integer re + im*i.
 struct Gaussian {
     int64_t re, im;
@@ -139,14 +151,8 @@ int sumsOfTwoSquares(uint32_t a, uint32_t b, std::int32_t (*out)[2], int room) {
         }
         ++exponents[i];
     };
-    const FactorTable& factors = smallestPrimeFactors();
-    for (uint32_t rest : {a, b}) {
-        while (rest > 1) {
-            const uint32_t p = factors[rest] ? factors[rest] : rest;
-            rest /= p;
-            take(p);
-        }
-    }
+    forEachPrimeFactor(a, take);
+    forEachPrimeFactor(b, take);
     static Gaussian found[1 << 11];  // the products so far; below 2^40, prod(e + 1) stays below 2^11
     int size = 1;
     found[0] = {1, 0};
@@ -203,18 +209,17 @@ int squareCompletions(uint32_t s, std::int32_t out[120]) {
     uint32_t divisors[240];
     int size = 1;
     divisors[0] = 1;
-    const FactorTable& factors = smallestPrimeFactors();
-    for (uint32_t rest = s; rest > 1;) {
-        const uint32_t p = factors[rest] ? factors[rest] : rest;
-        int e = 0;
-        while (rest % p == 0) {
-            rest /= p;
-            ++e;
-        }
-        // Every divisor so far times p, p^2, ..., p^e.
-        const int before = size;
-        for (int j = 0; j < before * e; ++j, ++size) divisors[size] = divisors[size - before] * p;
-    }
+    // The factors come in ascending order: each time p divides s once more, the divisors that
+    // took p as often as it could before take it once more.
+    uint32_t last = 0;  // the prime before
+    int before = 0;     // where the divisors that took `last` the most times begin
+    forEachPrimeFactor(s, [&](uint32_t p) {
+        if (p != last) before = 0;
+        last = p;
+        const int end = size;
+        for (int j = before; j < end; ++j) divisors[size++] = divisors[j] * p;
+        before = end;
+    });
     std::sort(divisors, divisors + size);
     int found = 0;
     for (int j = size - 1; j >= 0; --j) {

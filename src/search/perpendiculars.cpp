@@ -74,9 +74,10 @@ const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, 
         const uint32_t start = cache.used;
         uint32_t made = 0;
         // Where the lattice has too many points in the box (10^12 at the widest bounds), the
-        // list is given up before any is walked: the caller searches the perpendiculars for every (t, k) in boxes that
-        // keep R within the bounds, and hands on each exercise as it is found instead of only
-        // after a list that could take minutes.
+        // list is given up before any is walked: the caller then lists only the short n of the
+        // large k, searches the perpendiculars of each small k in boxes that keep R within the
+        // bounds, and hands on each exercise as it is found instead of only after a list that
+        // could take minutes.
         int64_t budget = kLongestListing;
         const bool whole = forEachPerpendicularInLattice(
             w1, w2, w3, all, box, box,
@@ -100,9 +101,7 @@ const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, 
         if (whole) {
             // The lattice gives the list in no useful order; the search needs it in the order of
             // (n2, n3), and n2 and n3 settle n1.
-            std::sort(cache.perps + start, cache.perps + start + made, [](const WidePerp& p, const WidePerp& q) {
-                return p.n2 != q.n2 ? p.n2 < q.n2 : p.n3 < q.n3;
-            });
+            std::sort(cache.perps + start, cache.perps + start + made, inSearchOrder<WidePerp>);
             cache.used += made;
         }
         size = slot->size;

@@ -19,6 +19,13 @@ struct Perpendicular {
     std::int64_t root;        // its length, a whole number
 };
 
+// The order in which the search hands on the perpendiculars of one (t, k): by n2, then by n3
+// (the two settle n1). For Perpendicular and WidePerp alike.
+template <typename P>
+bool inSearchOrder(const P& p, const P& q) {
+    return p.n2 != q.n2 ? p.n2 < q.n2 : p.n3 < q.n3;
+}
+
 // Visits in ascending n3 the n = (n1, n2, n3) with n3 within `n3s`, other than n2 and the
 // components of w, and a whole length, for n1^2 + n2^2 below 2^20 and not 0; false if `visit`
 // stopped.
