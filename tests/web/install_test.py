@@ -17,46 +17,25 @@ import struct
 import sys
 import tempfile
 import threading
-import time
 import urllib.error
 import urllib.request
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.dirname(HERE), os.path.join(HERE, "..", "..", "web")]
+from chromium import fresh_chromium, terminal_text, until  # noqa: E402
 from make_page import initial_memory  # noqa: E402
 from texts import INTRODUCTION, PAUSE, QUESTION  # noqa: E402
 
 SITE = sys.argv[1]
 FILES = {"index.html", "manifest.webmanifest", "sw.js", "icon-192.png", "icon-512.png", "apple-touch-icon.png"}
-TEXT = """(() => {
-          const buffer = window.lotfussTerminal.buffer.active;
-          const lines = [];
-          for (let row = 0; row < buffer.length; row++) {
-            const line = buffer.getLine(row);
-            const text = line.translateToString(false);
-            if (line.isWrapped) lines[lines.length - 1] += text; else lines.push(text);
-          }
-          return lines.map((line) => line.trimEnd()).join("\\n").trimEnd() + "\\n";
-        })()"""
-
-
-def until(what, check, timeout=30):
-    deadline = time.monotonic() + timeout
-    while not (result := check()):
-        assert time.monotonic() < deadline, f"waited for {what}"
-        time.sleep(0.05)
-    return result
 
 
 def shows(driver, line, times=1):
     """Whether the page's terminal is there and shows `line` so many times."""
-    shown = driver.execute_script(f"return window.lotfussTerminal ? {TEXT} : ''")
-    return shown.count(line) >= times
+    return terminal_text(driver).count(line) >= times
 
 
 def check_folder(site):
@@ -129,15 +108,7 @@ def main():
         check_folder(site)
         server = serve(root)
         folder_url = f"http://127.0.0.1:{server.server_address[1]}/lotfuss/"
-        options = Options()
-        for argument in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                         "--disable-component-update", "--disable-sync", "--window-size=1000,900",
-                         f"--user-data-dir={profile}"]:
-            options.add_argument(argument)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
-        driver = webdriver.Chrome(options=options)
-        driver.set_script_timeout(30)
+        driver = fresh_chromium(profile)
 
         driver.get(folder_url)
         until("the question, online", lambda: shows(driver, QUESTION))
@@ -157,7 +128,7 @@ def main():
         for url in [folder_url, folder_url + "index.html"]:
             driver.get(url)
             until(f"the question, offline, at {url}", lambda: shows(driver, QUESTION))
-            assert driver.execute_script(f"return {TEXT}") == INTRODUCTION + QUESTION
+            assert terminal_text(driver) == INTRODUCTION + QUESTION
         ActionChains(driver).send_keys(Keys.ENTER).perform()
         until("the first exercise, offline", lambda: shows(driver, PAUSE))
         print(f"offline: with the server stopped, {folder_url} and index.html open with the question, "

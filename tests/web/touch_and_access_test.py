@@ -18,7 +18,6 @@ folder.
     /usr/bin/python3 touch_and_access_test.py PAGE AXE_JS     (Debian's python3, which has selenium)
 """
 import html
-import json
 import os
 import re
 import shutil
@@ -26,50 +25,20 @@ import sys
 import tempfile
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [os.path.dirname(HERE)]
+from chromium import fresh_chromium, terminal_text, until  # noqa: E402
 from texts import FIRST_REPORT, PAUSE, QUESTION  # noqa: E402
 
 PAGE, AXE = sys.argv[1], sys.argv[2]
 NOTICE = "Das Programm ist beendet. Mit ENTER starten Sie es neu."
 PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True}
-TEXT = """const buffer = window.lotfussTerminal.buffer.active;
-          const lines = [];
-          for (let row = 0; row < buffer.length; row++) {
-            const line = buffer.getLine(row);
-            const text = line.translateToString(false);
-            if (line.isWrapped) lines[lines.length - 1] += text; else lines.push(text);
-          }
-          return lines.map((line) => line.trimEnd()).join("\\n").trimEnd();"""
-
-
-def browser(profile, flags=()):
-    options = Options()
-    for argument in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--window-size=1000,900",
-                     f"--user-data-dir={profile}", *flags]:
-        options.add_argument(argument)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
-    return webdriver.Chrome(options=options)
-
-
-def until(what, check, timeout=20):
-    """Waits until check() gives something true, and returns it."""
-    deadline = time.monotonic() + timeout
-    while not (result := check()):
-        assert time.monotonic() < deadline, f"waited for {what}"
-        time.sleep(0.05)
-    return result
-
-
 def text(driver):
-    return driver.execute_script(TEXT)
+    """The terminal's text, without the line end after the last line."""
+    return terminal_text(driver)[:-1]
 
 
 def count(driver, line):
@@ -228,12 +197,16 @@ def live_region(driver):
 
 def check_screen_reader(driver, url):
     """What the program writes reaches the live region that screen readers read out."""
+    def heard_once(words):
+        """The live region's text once it holds `words`."""
+        return until(f"{words!r} in the live region", lambda: (lambda t: words in t and t)(live_region(driver)))
+
     open_dialogue(driver, url)
-    heard = until("the question in the live region", lambda: (lambda t: t if "Grenzen aendern (j/n)?" in t else "")(live_region(driver)))
+    heard = heard_once("Grenzen aendern (j/n)?")
     assert "Dies ist ein A U F G A B E N - G E N E R A T O R" in heard, heard
     press(driver, Keys.ENTER)
     first = FIRST_REPORT.split("\n")
-    heard = until("the exercise in the live region", lambda: (lambda t: t if first[4] in t else "")(live_region(driver)))
+    heard = heard_once(first[4])
     for line in first[:5]:
         assert line.strip() in heard, f"the live region lacks {line!r}: {heard!r}"
     print(f"screen reader: the live region holds the question, then the exercise ({len(heard)} characters)")
@@ -348,7 +321,7 @@ def check_problems(folder, url, profile):
             path = os.path.join(folder, "changed.html")
             open(path, "w", encoding="utf-8").write(changed)
             target = "file://" + path
-        driver = browser(tempfile.mkdtemp(dir=profile), flags)
+        driver = fresh_chromium(tempfile.mkdtemp(dir=profile), flags)
         try:
             open_page(driver, target, before=before)
             shown = until(f"{name}: the page's word", lambda: driver.execute_script(
@@ -376,7 +349,7 @@ def main():
         page_file = os.path.join(folder, "lotfuss.html")
         shutil.copy(PAGE, page_file)
         url = "file://" + page_file
-        driver = browser(os.path.join(profile, "main"))
+        driver = fresh_chromium(os.path.join(profile, "main"))
         open_dialogue(driver, url)
         assert driver.execute_script("return document.getElementById('problem').hidden"), "no word of a problem"
         check_where_keys_show(driver, url)
