@@ -1,6 +1,6 @@
 # The front door: `make` builds build/lotfuss, `make run` starts it, `make test` runs every test,
 # `make install PREFIX=...` installs the program and its manual page, `make package` makes the
-# Debian package and the Windows zip.
+# Debian package, the Windows zip and the web page (see below).
 # `make windows` cross-compiles build-windows/lotfuss.exe (MinGW-w64); `make windows-test` builds
 # the Windows program with its tests in build-windows-tests and runs them under Wine.
 BUILD := build
@@ -49,12 +49,17 @@ clean:
 	rm -rf $(BUILD)
 
 # ---------------------------------------------------------------- the web page
-# `make web` builds build-web/lotfuss.html, the program in one page that works offline, with
-# Emscripten (Debian package emscripten) and the terminal widget from node_modules (npm ci, run
-# here when the lock file is newer). `make web-test` tests the line editor under node and the
-# page in headless Chromium against $(BUILD)/lotfuss (Debian packages chromium, chromium-driver,
-# python3-selenium; Debian's python3, which has selenium). `make package` also puts the page
-# beside the other packages as lotfuss-<version>.html.
+# `make web` builds build-web/lotfuss.html, the program in one page that works offline, and
+# build-web/site/, the same page as an app for a web server (manifest, icons, service worker),
+# with Emscripten (Debian package emscripten) and from node_modules the terminal widget and
+# esbuild, which lowers the page's scripts for older browsers (npm ci, run here when the lock
+# file is newer). `make web-test` tests the line editor under node and the page in headless
+# Chromium against $(BUILD)/lotfuss (Debian packages chromium, chromium-driver, python3-selenium;
+# Debian's python3, which has selenium); then that every script is lowered (Debian's acorn, which
+# emscripten brings), the on-screen keys, keyboard, screen reader, axe-core and what the page says
+# where it cannot run, and the folder for a web server offline and as an app. `make package` also
+# puts the page beside the other packages as lotfuss-<version>.html and the folder as
+# lotfuss-<version>-web.zip, so it needs Emscripten too.
 # Debian's emscripten finds its node modules (acorn) only through NODE_PATH.
 WEB_ENV := NODE_PATH=$(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
 WEB_PYTHON ?= /usr/bin/python3
@@ -73,6 +78,9 @@ node_modules/.package-lock.json: package-lock.json
 web-test: web all
 	node tests/web/line_editor_test.js
 	$(WEB_PYTHON) tests/web/page_test.py build-web/lotfuss.html $(BUILD)/lotfuss
+	$(WEB_ENV) node tests/web/lowered_test.js build-web/site/sw.js build-web/lotfuss.html build-web/site/index.html
+	$(WEB_PYTHON) tests/web/touch_and_access_test.py build-web/lotfuss.html node_modules/axe-core/axe.min.js
+	$(WEB_PYTHON) tests/web/install_test.py build-web/site
 
 package: web-package
 web-package: web

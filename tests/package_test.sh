@@ -8,7 +8,7 @@
 # BUILD names the build folder of the Linux program (default: build, as for make).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-rm -f lotfuss_*.deb lotfuss-*-windows-x64.zip
+rm -f lotfuss_*.deb lotfuss-*-windows-x64.zip lotfuss-*-web.zip
 make package BUILD="${BUILD:-build}" >/dev/null
 deb=$(ls lotfuss_*.deb)
 zip=$(ls lotfuss-*-windows-x64.zip)
@@ -114,3 +114,10 @@ fi
 # The page beside the packages is the one that make web built (make web-test tests that one).
 cmp "lotfuss-$version.html" build-web/lotfuss.html
 echo "page: lotfuss-$version.html is build-web/lotfuss.html"
+# The folder for a web server, zipped as one folder lotfuss: exactly build-web/site's files
+# (make web-test tests that folder).
+mkdir "$unpacked/web"
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "lotfuss-$version-web.zip" "$unpacked/web"
+[ "$(ls "$unpacked/web")" = lotfuss ]
+diff -r "$unpacked/web/lotfuss" build-web/site
+echo "web zip: the folder lotfuss, the same as build-web/site"

@@ -1,15 +1,39 @@
 """Makes the web page: web/page.html with every @name@ replaced by that file, so that the page
 holds everything it needs (the terminal's code and styles, the program and its worker, and the
-licences of what it carries) and loads nothing from anywhere. Checks that the program asks for at most 64 MB of memory.
+licences of what it carries) and loads nothing from anywhere. Every script is first lowered with
+esbuild (from node_modules) to the JavaScript that the oldest browsers the page serves
+understand. Checks that the program asks for at most 64 MB of memory.
 
-    make_page.py SOURCE_DIR PROGRAM_JS PROGRAM_WASM OUTPUT
+Two pages come out: OUTPUT, the one file that works alone (from file:// too), and SITE_PAGE, the
+same page for the folder on a web server, which names its manifest and icons and starts the
+service worker that keeps it for use offline (web/make_site.py makes the rest of that folder).
+
+    make_page.py SOURCE_DIR PROGRAM_JS PROGRAM_WASM OUTPUT SITE_PAGE
 """
 import base64
 import pathlib
 import re
+import subprocess
 import sys
 
 MOST_MEMORY = 64 << 20
+# Safari 15 (iPadOS 15), Firefox ESR 115 and Chrome 100: the browsers of the last five years
+# that schools still have. Safari before 16.4 cannot even compile class static blocks, which
+# xterm.js uses.
+TARGETS = "safari15,firefox115,chrome100"
+
+# What the one file and the folder for a web server differ in: the head, and a script at the end.
+SINGLE_HEAD = """<!-- An empty icon of its own, so that the browser asks no web server for one. -->
+<link rel="icon" href="data:,">"""
+SITE_HEAD = """<!-- The page as an app: its manifest and icons (for iPadOS, which reads no icons from a manifest
+     before 15.4, the apple-touch-icon), and its colour. -->
+<link rel="manifest" href="manifest.webmanifest">
+<link rel="icon" type="image/png" sizes="192x192" href="icon-192.png">
+<link rel="apple-touch-icon" href="apple-touch-icon.png">
+<meta name="theme-color" content="#1e1e1e">
+<meta name="mobile-web-app-capable" content="yes">
+<meta name="apple-mobile-web-app-capable" content="yes">
+<meta name="apple-mobile-web-app-title" content="Lotfuss">"""
 
 
 def leb128(data, at):
@@ -50,34 +74,57 @@ def inlined(name, text):
     return re.sub(r"^//# sourceMappingURL=.*$", "", text, flags=re.M).strip()
 
 
+def lowered(source, text, minify):
+    """`text`, a script, in the JavaScript of TARGETS. esbuild stops the build where it cannot
+    lower something. Code that comes minified (xterm.js, Emscripten's) is minified again, as
+    lowering spells it out."""
+    esbuild = source / "node_modules/.bin/esbuild"
+    command = [str(esbuild), f"--target={TARGETS}", "--loader=js", "--log-level=warning"]
+    if minify:
+        command.append("--minify")
+    return subprocess.run(command, input=text, stdout=subprocess.PIPE, check=True, encoding="utf-8").stdout
+
+
 def main():
-    source, program_js, program_wasm, output = sys.argv[1:]
+    source, program_js, program_wasm, output, site_page = sys.argv[1:]
     source = pathlib.Path(source)
     wasm = pathlib.Path(program_wasm).read_bytes()
     memory = initial_memory(wasm)
     if memory > MOST_MEMORY:
         raise SystemExit(f"the program asks for {memory >> 20} MB of memory, more than {MOST_MEMORY >> 20} MB")
     xterm = source / "node_modules/@xterm"
-    parts = {
+    web = source / "web"
+    # Each script of the page, from its files, and whether it comes minified.
+    scripts = {
+        "problem.js": ([web / "problem.js"], False),
+        "program.js": ([pathlib.Path(program_js), web / "worker.js"], True),
+        "page.js": ([web / "line_editor.js", web / "page.js"], False),
+        "xterm.js": ([xterm / "xterm/lib/xterm.js"], True),
+        "addon-fit.js": ([xterm / "addon-fit/lib/addon-fit.js"], True),
+        "offline.js": ([web / "offline.js"], False),
+    }
+    texts = {}
+    for name, (paths, minify) in scripts.items():
+        text = "\n".join(path.read_text(encoding="utf-8") for path in paths)
+        texts[name] = inlined(name, lowered(source, text, minify))
+    others = {
         "xterm.css": xterm / "xterm/css/xterm.css",
-        "xterm.js": xterm / "xterm/lib/xterm.js",
-        "addon-fit.js": xterm / "addon-fit/lib/addon-fit.js",
-        "page.css": source / "web/page.css",
-        "lotfuss.js": pathlib.Path(program_js),
-        "worker.js": source / "web/worker.js",
-        "line_editor.js": source / "web/line_editor.js",
-        "page.js": source / "web/page.js",
+        "page.css": web / "page.css",
         "lotfuss-licence": source / "LICENSE",
         "xterm-licence": xterm / "xterm/LICENSE",
         "addon-fit-licence": xterm / "addon-fit/LICENSE",
     }
-    texts = {name: inlined(name, path.read_text(encoding="utf-8")) for name, path in parts.items()}
+    texts.update({name: inlined(name, path.read_text(encoding="utf-8")) for name, path in others.items()})
     texts["lotfuss.wasm"] = base64.b64encode(wasm).decode("ascii")
-    page = (source / "web/page.html").read_text(encoding="utf-8")
-    # One pass, so that nothing filled in is itself searched for names.
-    page = re.sub(r"^@([a-z_.-]+)@$", lambda match: texts[match.group(1)], page, flags=re.M)
-    pathlib.Path(output).write_text(page, encoding="utf-8")
-    print(f"{output}: {len(page.encode())} bytes; the program asks for {memory >> 20} MB of memory")
+    template = (web / "page.html").read_text(encoding="utf-8")
+    site_tail = f"<script>\n{texts['offline.js']}\n</script>"
+    for path, head, tail in [(output, SINGLE_HEAD, ""), (site_page, SITE_HEAD, site_tail)]:
+        filled = dict(texts, head=head, tail=tail)
+        # One pass, so that nothing filled in is itself searched for names.
+        page = re.sub(r"^@([a-z_.-]+)@$", lambda match: filled[match.group(1)], template, flags=re.M)
+        pathlib.Path(path).parent.mkdir(parents=True, exist_ok=True)
+        pathlib.Path(path).write_text(page, encoding="utf-8")
+        print(f"{path}: {len(page.encode())} bytes; the program asks for {memory >> 20} MB of memory")
 
 
 if __name__ == "__main__":

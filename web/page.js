@@ -3,19 +3,33 @@
 // taking Ctrl+C; the worker is made from the text of a script element of this page, through a
 // Blob, which works from file:// as well as from a web server. The line editor
 // (web/line_editor.js) turns keys into lines, which the page hands to the program one read at a
-// time. Ctrl+C ends the worker at once; after any end, Enter starts the program anew.
+// time. Ctrl+C ends the worker at once; after any end, Enter starts the program anew. On touch
+// screens a row of keys under the terminal types Enter, Ctrl+C and Ctrl+D.
+// web/problem.js, which runs before, says on the page why the program cannot run where it cannot.
 "use strict";
+
+// What the on-screen keys type, by their data-key: the same as the keys of a keyboard.
+const kScreenKeys = { enter: "\r", "ctrl-c": "\x03", "ctrl-d": "\x04" };
 
 const kEndNotice = "\r\nDas Programm ist beendet. Mit ENTER starten Sie es neu.\r\n";
 
 // Starts a new run of the program on the terminal, with nothing typed ahead.
 function startProgram(page) {
+  clearProblem();
   page.editor = newLineEditor();
   page.wanted = null;
   const worker = new Worker(page.workerUrl);
   // A worker that has been ended may still have messages on their way: they are not heard.
   worker.onmessage = (event) => {
     if (page.worker === worker) heard(page, event.data);
+  };
+  // The worker's script did not compile, say: there is no program to wait for, and the page
+  // says so in place of the terminal.
+  worker.onerror = (event) => {
+    if (page.worker !== worker) return;
+    showProblem("script", event.message);
+    worker.terminate();
+    page.worker = null;
   };
   worker.postMessage({ start: page.wasm });
   page.worker = worker;
@@ -50,8 +64,13 @@ function heard(page, message) {
   } else if ("ended" in message) {
     endProgram(page);
   } else if ("failed" in message) {
-    // Too little memory for the program, say: the user learns why it ended.
-    page.terminal.write(`\r\nFehler: ${message.failed}\r\n`);
+    // Too little memory for the program, say: the user learns why it ended. The browsers word a
+    // memory that cannot be had differently, but all of them say "memory".
+    if (/memory/i.test(message.failed)) {
+      showProblem("memory", message.failed);
+    } else {
+      page.terminal.write(`\r\nFehler: ${message.failed}\r\n`);
+    }
     endProgram(page);
   }
 }
@@ -87,19 +106,24 @@ function startPage() {
     editor: null,    // the keys typed for the running program
     wanted: null,    // the most bytes the program waits for, null while it does not wait
   };
-  startProgram(page);
+  if (!cannotRun()) startProgram(page);
   return page;
 }
 
 // Makes the terminal, once xterm.js has been read, and gives it the keyboard.
 function openTerminal(page) {
+  if (cannotRun()) return;
+  // What screen readers say of the terminal, in the page's language.
+  Terminal.strings.promptLabel = "Eingabe für das Programm";
+  Terminal.strings.tooMuchOutput = "Zu viel Text zum Vorlesen: Die Zeilen stehen im Terminal.";
   page.terminal = new Terminal({
     convertEol: true,  // the program ends its lines with LF alone
     screenReaderMode: true,
     scrollback: 10000,
     fontSize: 15,
     fontFamily: '"DejaVu Sans Mono", Menlo, Consolas, "Liberation Mono", monospace',
-    cursorBlink: true,
+    // A cursor that blinks on and on distracts some readers; their system can ask for a still one.
+    cursorBlink: !window.matchMedia("(prefers-reduced-motion: reduce)").matches,
   });
   // As many columns as the width takes: longer lines wrap, nothing scrolls sideways.
   const fit = new FitAddon.FitAddon();
@@ -109,10 +133,23 @@ function openTerminal(page) {
   // The observer fits the terminal at once, and again whenever the window changes.
   new ResizeObserver(() => fit.fit()).observe(box);
   page.terminal.onData((data) => typed(page, data));
+  // Tab is no key of the program: it moves the focus on (to the on-screen keys, say), so that
+  // the keyboard is never caught in the terminal.
+  page.terminal.attachCustomKeyEventHandler((event) => event.key !== "Tab");
+  openScreenKeys(page);
   page.terminal.focus();
   for (const message of page.early.splice(0)) heard(page, message);
   // For the browser's console and the page's tests.
   window.lotfussTerminal = page.terminal;
+}
+
+// The on-screen keys type what their keys type. A press does not take the focus from the
+// terminal, so that a phone's keyboard stays as it was.
+function openScreenKeys(page) {
+  for (const button of document.querySelectorAll("#keys button")) {
+    button.addEventListener("mousedown", (event) => event.preventDefault());
+    button.addEventListener("click", () => typed(page, kScreenKeys[button.dataset.key]));
+  }
 }
 
 // The page's scripts run in turn: this one first, then xterm.js, then openTerminal(page).

@@ -1,0 +1,371 @@
+"""The page on touch screens, for keyboards alone and for screen readers, and where the browser
+cannot run the program; in headless Chromium, from file:// after being copied alone into an empty
+folder.
+
+- The on-screen keys (ENTER, Strg+C, Strg+D) show where the pointer is coarse or the window
+  narrow, and take no room on a desktop. Tapped on an emulated phone they do exactly what the
+  keys typed do: the terminal shows the same, step by step, and the focus stays where it was.
+- With the keyboard alone: Tab leaves the terminal (to the on-screen keys where they show), a
+  key is pressed with Space, Shift+Tab goes back, and the terminal takes keys again.
+- Screen readers: the terminal's live region in Chromium's accessibility tree receives what the
+  program writes (the question at the start, the exercise after Enter).
+- axe-core finds no serious or critical violation (contrast included) on the page, with the
+  keys on a phone, and on a page that says what is missing.
+- Where WebAssembly or Web Workers are missing (taken away before the page's scripts run), a
+  script of the page or of the program does not compile, or the browser refuses the program's
+  memory, the page says so in German instead of showing an empty terminal.
+
+    /usr/bin/python3 touch_and_access_test.py PAGE AXE_JS     (Debian's python3, which has selenium)
+"""
+import html
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [os.path.dirname(HERE)]
+from chromium import fresh_chromium, terminal_text, until  # noqa: E402
+from texts import FIRST_REPORT, PAUSE, QUESTION  # noqa: E402
+
+PAGE, AXE = sys.argv[1], sys.argv[2]
+NOTICE = "Das Programm ist beendet. Mit ENTER starten Sie es neu."
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True}
+def text(driver):
+    """The terminal's text, without the line end after the last line."""
+    return terminal_text(driver)[:-1]
+
+
+def count(driver, line):
+    return (text(driver) + "\n").count(line)
+
+
+def settle(driver, what, expected):
+    """Waits until the terminal shows `expected(text)` and stays so for a moment."""
+    until(what, lambda: expected(text(driver)))
+    time.sleep(0.4)
+    assert expected(text(driver)), f"{what}: then the terminal changed to\n{text(driver)[-400:]}"
+
+
+def open_page(driver, url, emulate=None, before=None):
+    """Opens the page, on a screen as `emulate` says ({metrics, touch}), with the script `before`
+    run in the page before any of its own. Returns once the page has loaded."""
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    if emulate:
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", emulate["metrics"])
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": emulate["touch"], "maxTouchPoints": 5})
+    injected = None
+    if before:
+        injected = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": before})
+    try:
+        driver.get(url)
+        until("the page's load", lambda: driver.execute_script("return document.readyState === 'complete'"))
+    finally:
+        if injected:
+            driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", {"identifier": injected["identifier"]})
+
+
+def open_dialogue(driver, url, emulate=None):
+    open_page(driver, url, emulate)
+    until("the question", lambda: QUESTION in text(driver) + "\n")
+
+
+def keys_shown(driver):
+    return driver.execute_script(
+        "const keys = document.getElementById('keys');"
+        "return getComputedStyle(keys).display !== 'none' && keys.getBoundingClientRect().height > 0")
+
+
+def check_where_keys_show(driver, url):
+    """Keys on touch screens and narrow windows; none on a desktop, where the terminal reaches
+    down to the window's bottom."""
+    screens = [("desktop, 1000 px, mouse", None, False),
+               ("tablet, 1024 px, touch", {"metrics": {"width": 1024, "height": 768, "deviceScaleFactor": 2,
+                                                       "mobile": True}, "touch": True}, True),
+               ("phone, 390 px, touch", {"metrics": PHONE, "touch": True}, True),
+               ("narrow window, 500 px, mouse", {"metrics": {"width": 500, "height": 800, "deviceScaleFactor": 1,
+                                                             "mobile": False}, "touch": False}, True)]
+    for name, emulate, shown in screens:
+        open_dialogue(driver, url, emulate)
+        assert keys_shown(driver) == shown, f"{name}: on-screen keys {'missing' if shown else 'shown'}"
+        room = driver.execute_script("return innerHeight - document.getElementById('terminal').getBoundingClientRect().bottom")
+        if not shown:
+            assert room < 2, f"{name}: {room} px under the terminal"
+        labels = driver.execute_script("return [...document.querySelectorAll('#keys button')].map((b) => b.textContent)")
+        assert labels == ["ENTER", "Strg+C", "Strg+D"], labels
+    print("on-screen keys: shown on a touch tablet, a phone and a narrow window; none on a desktop")
+
+
+def tap(driver, label):
+    """A finger's tap on the on-screen key `label`, as touch events at its middle."""
+    x, y = driver.execute_script(
+        "const key = [...document.querySelectorAll('#keys button')].find((b) => b.textContent === arguments[0]);"
+        "const box = key.getBoundingClientRect(); return [box.x + box.width / 2, box.y + box.height / 2]", label)
+    point = [{"x": x, "y": y, "radiusX": 5, "radiusY": 5, "force": 1, "id": 0}]
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def press(driver, keys):
+    ActionChains(driver).send_keys(keys).perform()
+
+
+def press_control(driver, letter):
+    ActionChains(driver).key_down(Keys.CONTROL).send_keys(letter).key_up(Keys.CONTROL).perform()
+
+
+def focused(driver):
+    return driver.execute_script("const e = document.activeElement; return e.className || e.tagName")
+
+
+def check_taps(driver, url):
+    """On an emulated phone: the same steps, once typed on the keyboard and once with the
+    on-screen keys tapped, show the same terminal at every step. Letters are typed both times."""
+    # (what the step does, the key typed, the on-screen key tapped, what the terminal then shows)
+    # (t is the terminal's text with a line end)
+    steps = [("Enter answers the question", Keys.ENTER, "ENTER", lambda t: t.count(PAUSE) == 1),
+             ("a letter", "x", None, lambda t: t.endswith("x\n")),
+             ("Ctrl+D hands the letter over", "d", "Strg+D", lambda t: t.count(PAUSE) == 2),
+             ("Ctrl+D on an empty line", "d", "Strg+D", lambda t: t.count(PAUSE) == 3),
+             ("Enter passes a pause", Keys.ENTER, "ENTER", lambda t: t.count(PAUSE) == 4),
+             ("Ctrl+C ends the program", "c", "Strg+C", lambda t: t.endswith(NOTICE + "\n")),
+             ("Enter starts it anew", Keys.ENTER, "ENTER", lambda t: t.count(QUESTION) == 2)]
+    seen = {}
+    phone = {"metrics": PHONE, "touch": True}
+    for way in ("typed", "tapped"):
+        open_dialogue(driver, url, phone)
+        before = focused(driver)
+        seen[way] = []
+        for what, key, label, expected in steps:
+            if way == "tapped" and label:
+                tap(driver, label)
+            elif key in "cd":
+                press_control(driver, key)
+            else:
+                press(driver, key)
+            settle(driver, f"{way}: {what}", lambda t: expected(t + "\n"))
+            seen[way].append(text(driver))
+            # The tap leaves the focus where it was (a phone's keyboard neither opens nor closes).
+            assert focused(driver) == before, f"{way}: {what}: the focus moved from {before} to {focused(driver)}"
+    for (what, *_), typed, tapped in zip(steps, seen["typed"], seen["tapped"]):
+        assert typed == tapped, f"{what}: typed shows\n{typed[-400:]}\n--- tapped shows\n{tapped[-400:]}"
+    print(f"on-screen keys: {len(steps)} steps tapped on a phone show what the keys typed show")
+
+
+def check_keyboard_alone(driver, url):
+    """Tab leaves the terminal for the on-screen keys, Space presses one, Shift+Tab comes back."""
+    open_dialogue(driver, url, {"metrics": {"width": 500, "height": 800, "deviceScaleFactor": 1, "mobile": False},
+                                "touch": False})
+    assert focused(driver) == "xterm-helper-textarea", "the terminal has the focus at the start"
+    press(driver, Keys.TAB)
+    assert driver.execute_script("return document.activeElement.textContent") == "ENTER", \
+        f"Tab goes from the terminal to the first key, not to {focused(driver)}"
+    press(driver, Keys.SPACE)
+    settle(driver, "Space on ENTER", lambda t: (t + "\n").count(PAUSE) == 1)
+    ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+    assert focused(driver) == "xterm-helper-textarea", "Shift+Tab goes back to the terminal"
+    press(driver, Keys.ENTER)
+    settle(driver, "Enter in the terminal", lambda t: (t + "\n").count(PAUSE) == 2)
+    print("keyboard alone: Tab to the keys, Space presses ENTER, Shift+Tab back, Enter in the terminal")
+
+
+def ax_text(nodes, node):
+    """The text of an accessibility node and all below it."""
+    parts = [node.get("name", {}).get("value", "")] if node["role"]["value"] in ("StaticText", "InlineTextBox") else []
+    for child in node.get("childIds", []):
+        if child in nodes and nodes[child]["role"]["value"] != "InlineTextBox":
+            parts.append(ax_text(nodes, nodes[child]))
+    return "".join(parts)
+
+
+def live_region(driver):
+    """The text of the terminal's live region, as Chromium's accessibility tree holds it."""
+    tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    nodes = {node["nodeId"]: node for node in tree}
+    live = [node for node in tree
+            if any(p["name"] == "live" and p["value"]["value"] == "assertive" for p in node.get("properties", []))
+            and not any(p["name"] == "live" for p in nodes.get(node.get("parentId"), {}).get("properties", []))]
+    assert len(live) == 1, f"{len(live)} live regions"
+    return ax_text(nodes, live[0])
+
+
+def check_screen_reader(driver, url):
+    """What the program writes reaches the live region that screen readers read out."""
+    def heard_once(words):
+        """The live region's text once it holds `words`."""
+        return until(f"{words!r} in the live region", lambda: (lambda t: words in t and t)(live_region(driver)))
+
+    open_dialogue(driver, url)
+    heard = heard_once("Grenzen aendern (j/n)?")
+    assert "Dies ist ein A U F G A B E N - G E N E R A T O R" in heard, heard
+    press(driver, Keys.ENTER)
+    first = FIRST_REPORT.split("\n")
+    heard = heard_once(first[4])
+    for line in first[:5]:
+        assert line.strip() in heard, f"the live region lacks {line!r}: {heard!r}"
+    print(f"screen reader: the live region holds the question, then the exercise ({len(heard)} characters)")
+
+
+def axe(driver, where):
+    """axe-core's violations of serious or critical impact on the page as it is, and a summary."""
+    driver.execute_script(open(AXE, encoding="utf-8").read())
+    driver.set_script_timeout(60)
+    results = driver.execute_async_script("axe.run(document).then(arguments[arguments.length - 1])")
+    bad = [f"{v['id']} ({v['impact']}): {v['help']} at {[n['target'] for n in v['nodes']][:3]}"
+           for v in results["violations"] if v["impact"] in ("serious", "critical")]
+    assert not bad, f"{where}: axe-core finds {bad}"
+    contrast = next((rule for rule in results["passes"] if rule["id"] == "color-contrast"), {"nodes": []})
+    unsure = next((rule for rule in results["incomplete"] if rule["id"] == "color-contrast"), {"nodes": []})
+    others = sorted(f"{v['id']} ({v['impact']})" for v in results["violations"])
+    print(f"axe-core, {where}: no serious or critical violation; contrast passed on {len(contrast['nodes'])} "
+          f"elements, undecided on {len(unsure['nodes'])}; lesser: {others or 'none'}")
+    return contrast, unsure
+
+
+# Every text that shows, its colour and the colour under it (the first opaque background among the
+# elements at its middle, as the terminal's text lies over a background that is no ancestor of
+# it), and their contrast as WCAG counts it. Text in a transparent colour does not show (the
+# terminal's rows for screen readers, which lie over the drawn ones) and is left out.
+CONTRAST = """
+const parse = (c) => { const v = c.match(/[\\d.]+/g).map(Number); return [v[0], v[1], v[2], v.length > 3 ? v[3] : 1]; };
+const light = (rgb) => { const [r, g, b] = rgb.slice(0, 3).map((v) => { v /= 255;
+  return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); }); return 0.2126 * r + 0.7152 * g + 0.0722 * b; };
+const texts = [];
+const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+for (let node; (node = walker.nextNode()); ) {
+  const element = node.parentElement;
+  if (!node.textContent.trim() || ["SCRIPT", "STYLE", "NOSCRIPT", "TEXTAREA"].includes(element.tagName)) continue;
+  const style = getComputedStyle(element);
+  const range = document.createRange(); range.selectNodeContents(node);
+  const box = range.getBoundingClientRect();
+  if (style.visibility !== "visible" || box.width === 0 || box.height === 0 || box.bottom < 0 || box.top > innerHeight) continue;
+  const fg = parse(style.color);
+  if (fg[3] === 0) continue;
+  const under = document.elementsFromPoint(box.x + box.width / 2, box.y + box.height / 2)
+    .map((e) => parse(getComputedStyle(e).backgroundColor)).find((c) => c[3] === 1) || [255, 255, 255, 1];
+  const shown = fg.slice(0, 3).map((v, i) => v * fg[3] + under[i] * (1 - fg[3]));
+  const [a, b] = [light(shown), light(under)].sort((x, y) => y - x);
+  const size = parseFloat(style.fontSize), bold = Number(style.fontWeight) >= 700;
+  texts.push({ text: node.textContent.trim().slice(0, 40), ratio: (a + 0.05) / (b + 0.05),
+               need: size >= 24 || (bold && size >= 18.66) ? 3 : 4.5 });
+}
+return texts;"""
+
+
+def check_contrast(driver, where, terminal):
+    """Every text that shows meets WCAG AA (4.5:1, large text 3:1); the terminal's text among it."""
+    texts = driver.execute_script(CONTRAST)
+    low = [t for t in texts if t["ratio"] < t["need"]]
+    assert not low, f"{where}: too little contrast: {low}"
+    if terminal:
+        assert any(FIRST_REPORT.split("\n")[0] in t["text"] for t in texts), f"{where}: the terminal's text not measured"
+    print(f"contrast, {where}: {len(texts)} texts, the lowest {min(t['ratio'] for t in texts):.1f}:1")
+
+
+def check_axe(driver, url):
+    open_dialogue(driver, url)
+    press(driver, Keys.ENTER)
+    until("an exercise", lambda: count(driver, PAUSE) == 1)
+    contrast, unsure = axe(driver, "desktop, an exercise on the screen")
+    # What axe-core cannot decide is only the terminal's text: the rows for screen readers, whose
+    # text is transparent, lie over the drawn rows. check_contrast measures the drawn rows.
+    shown = text(driver)
+    undecided = [node["html"] for node in unsure["nodes"]
+                 if 'role="listitem"' not in node["html"] and html.unescape(re.sub("<[^>]*>", "", node["html"])).strip() not in shown]
+    assert not undecided, f"axe-core cannot decide the contrast of {undecided[:3]}"
+    check_contrast(driver, "desktop, an exercise on the screen", True)
+    open_dialogue(driver, url, {"metrics": PHONE, "touch": True})
+    press(driver, Keys.ENTER)
+    until("an exercise", lambda: count(driver, PAUSE) == 1)
+    axe(driver, "phone, with the on-screen keys")
+    check_contrast(driver, "phone, with the on-screen keys", True)
+
+
+def broken_xterm(source):
+    """The page with the terminal's script (the first after the terminal's place) made one that
+    does not compile: await has no place in a class static block."""
+    start = source.index("<script>\n", source.index("</main>")) + len("<script>\n")
+    return source[:start] + "class Terminal { static { await; } }\n" + source[start:]
+
+
+# Ways the program cannot run: (name, what the page does first, a change to the page, Chromium's
+# flags, what the page says, whether the terminal stays).
+PROBLEMS = [
+    ("no WebAssembly", "delete window.WebAssembly;", None, (), "Ihm fehlt WebAssembly", False),
+    ("no Web Workers", "delete window.Worker;", None, (), "Ihm fehlen Web Worker", False),
+    # A script of the page that does not compile, as xterm.js once did in Safari before 16.4.
+    ("the terminal's script does not compile", None, lambda source: broken_xterm(source), (),
+     "Ein Teil der Seite (ihr JavaScript) läuft in diesem Browser nicht", False),
+    ("the program's script does not compile", None,
+     lambda source: source.replace('<script type="text/plain" id="program">\n', '<script type="text/plain" id="program">\n)(\n'),
+     (), "Ein Teil der Seite (ihr JavaScript) läuft in diesem Browser nicht", False),
+    # The browser refuses the program's 32 MB (512 pages of 64 KB), as on a device short of memory.
+    ("too little memory", None, None, ("--js-flags=--wasm-max-mem-pages=256",),
+     "Für das Programm ist nicht genug Speicher frei", True),
+]
+
+
+def check_problems(folder, url, profile):
+    for name, before, change, flags, says, terminal_stays in PROBLEMS:
+        target = url
+        if change:
+            source = open(os.path.join(folder, "lotfuss.html"), encoding="utf-8").read()
+            changed = change(source)
+            assert changed != source
+            path = os.path.join(folder, "changed.html")
+            open(path, "w", encoding="utf-8").write(changed)
+            target = "file://" + path
+        driver = fresh_chromium(tempfile.mkdtemp(dir=profile), flags)
+        try:
+            open_page(driver, target, before=before)
+            shown = until(f"{name}: the page's word", lambda: driver.execute_script(
+                "const box = document.getElementById('problem');"
+                "return !box.hidden && box.getBoundingClientRect().height > 0 && box.innerText"))
+            assert says in shown and driver.execute_script(
+                "return document.getElementById('problem').getAttribute('role')") == "alert", f"{name}: {shown!r}"
+            if not terminal_stays:
+                assert "Browser" in shown and "Firefox ab Version 115" in shown, f"{name}: no advice: {shown!r}"
+            terminal = driver.execute_script("return document.getElementById('terminal').getBoundingClientRect().height > 0")
+            assert terminal == terminal_stays, f"{name}: the terminal is {'gone' if terminal_stays else 'still there'}"
+            print(f"cannot run, {name}: the page says {shown.splitlines()[0]!r}, {says!r}")
+            if name == "no WebAssembly":
+                axe(driver, "the word that WebAssembly is missing")
+                check_contrast(driver, "the word that WebAssembly is missing", False)
+        finally:
+            driver.quit()
+
+
+def main():
+    folder = tempfile.mkdtemp()
+    profile = tempfile.mkdtemp()
+    driver = None
+    try:
+        page_file = os.path.join(folder, "lotfuss.html")
+        shutil.copy(PAGE, page_file)
+        url = "file://" + page_file
+        driver = fresh_chromium(os.path.join(profile, "main"))
+        open_dialogue(driver, url)
+        assert driver.execute_script("return document.getElementById('problem').hidden"), "no word of a problem"
+        check_where_keys_show(driver, url)
+        check_taps(driver, url)
+        check_keyboard_alone(driver, url)
+        check_screen_reader(driver, url)
+        check_axe(driver, url)
+        driver.quit()
+        driver = None
+        check_problems(folder, url, profile)
+    finally:
+        if driver:
+            driver.quit()
+        shutil.rmtree(folder)
+        shutil.rmtree(profile, ignore_errors=True)
+    print("touch, keyboard, screen readers, axe-core and what the page says where it cannot run: all checks passed")
+
+
+main()

@@ -1,0 +1,31 @@
+// The service worker of the folder on a web server: at the first visit it keeps the page, its
+// manifest and its icons in the browser's cache, and from then on answers from there, so that
+// the page opens with no network. web/make_site.py fills in @version@, which changes with every
+// build that changes a file: the new worker keeps the new files and drops the old ones.
+"use strict";
+
+const kCache = "lotfuss-@version@";
+const kFiles = @files@;
+
+self.addEventListener("install", (event) => {
+  // The new files at once, not after every tab of the old page has been closed.
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));
+});
+
+self.addEventListener("activate", (event) => {
+  const old = (name) => name.startsWith("lotfuss-") && name !== kCache;
+  event.waitUntil(caches.keys()
+    .then((names) => Promise.all(names.filter(old).map((name) => caches.delete(name))))
+    .then(() => self.clients.claim()));
+});
+
+// What the cache has, from there; anything else from the network. The folder's address itself
+// ("./", where the app starts) is the page: web servers answer it with index.html.
+self.addEventListener("fetch", (event) => {
+  if (event.request.method !== "GET") return;
+  const folder = new URL(event.request.url).href.split(/[?#]/)[0] === self.registration.scope;
+  event.respondWith(caches.open(kCache).then(async (cache) => {
+    const kept = await cache.match(folder ? "index.html" : event.request, { ignoreSearch: true });
+    return kept || fetch(event.request);
+  }));
+});
