@@ -51,15 +51,18 @@ clean:
 # ---------------------------------------------------------------- the web page
 # `make web` builds build-web/lotfuss.html, the program in one page that works offline, with
 # Emscripten (Debian package emscripten) and the terminal widget from node_modules (npm ci, run
-# here when the lock file is newer). `make web-test` tests the line editor under node and the
-# page in headless Chromium against $(BUILD)/lotfuss (Debian packages chromium, chromium-driver,
-# python3-selenium; Debian's python3, which has selenium). `make package` also puts the page
-# beside the other packages as lotfuss-<version>.html.
+# here when the lock file is newer). `make web-test` tests the line editor and the way from keys
+# to the program's reads under node, then the page against $(BUILD)/lotfuss in Chromium, Firefox
+# ESR, WebKitGTK and WPE WebKit (Debian packages chromium, chromium-driver, firefox-esr,
+# webkit2gtk-driver, xvfb, wpewebkit-driver, cog, python3-selenium; Debian's python3, which has
+# selenium); WEB_ENGINES=chromium (say) picks some of them. `make web-bench` times the page's
+# start in each engine. `make package` also puts the page beside the other packages as
+# lotfuss-<version>.html.
 # Debian's emscripten finds its node modules (acorn) only through NODE_PATH.
 WEB_ENV := NODE_PATH=$(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
 WEB_PYTHON ?= /usr/bin/python3
 
-.PHONY: web web-test web-package
+.PHONY: web web-test web-bench web-package
 
 web: build-web/CMakeCache.txt node_modules/.package-lock.json
 	$(WEB_ENV) cmake --build build-web --target lotfuss_page -j2
@@ -72,7 +75,11 @@ node_modules/.package-lock.json: package-lock.json
 
 web-test: web all
 	node tests/web/line_editor_test.js
-	$(WEB_PYTHON) tests/web/page_test.py build-web/lotfuss.html $(BUILD)/lotfuss
+	node tests/web/page_input_test.js
+	$(WEB_PYTHON) tests/web/page_test.py build-web/lotfuss.html $(BUILD)/lotfuss $(WEB_ENGINES)
+
+web-bench: web
+	$(WEB_PYTHON) bench/page_bench.py build-web/lotfuss.html $(WEB_ENGINES)
 
 package: web-package
 web-package: web
