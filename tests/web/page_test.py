@@ -1,12 +1,16 @@
-"""The web page in headless Chromium, opened from file:// after being copied alone into an empty
-folder. The keys of the console tests are typed on the page and on the native program on a
-pseudo-terminal, step by step, and what the page's terminal shows must be what the native
-program's terminal shows, up to the page's notice that the program has ended. Also: the page
-is one file of at most 1 MB whose program asks for at most 64 MB; it loads nothing from anywhere,
-logs no error, has the keyboard focus at once, echoes keys during a long search, starts anew on
-Enter after an end, fits a phone's width and keeps its text for screen readers.
+"""The web page in four browser engines (tests/web/engines.py: Chromium, Firefox ESR, WebKitGTK,
+WPE WebKit), opened from file:// after being copied alone into an empty folder. One table of
+cases (CASES, at the end) runs in each engine: the keys of the console tests are typed on the page
+and on the native program on a pseudo-terminal, step by step, and what the page's terminal shows
+must be what the native program's terminal shows, up to the page's notice that the program has
+ended. Also: the page is one file of at most 1 MB whose program asks for at most 64 MB; it loads
+nothing from anywhere, logs no error, has the keyboard focus at once, takes a whole run typed
+ahead key by key, echoes keys during a long search, starts anew on Enter after an end, fits a
+phone's width and keeps its text for screen readers. A case that needs what an engine lacks is
+left out there, and the test says so; it prints how long each case and each engine took, and
+saves a screenshot of the page in each engine beside PAGE (page-ENGINE.png).
 
-    /usr/bin/python3 page_test.py PAGE PROGRAM     (Debian's python3, which has selenium)
+    /usr/bin/python3 page_test.py PAGE PROGRAM [ENGINE...]   (Debian's python3, which has selenium)
 """
 import base64
 import functools
@@ -416,8 +420,17 @@ def run_engine(name, ctx, shots):
                 assert not errors, f"the browser's console shows errors: {errors}"
                 print(f"  {case}: passed ({time.monotonic() - began:.0f} s)")
             except Exception as error:  # the other cases and engines still run
-                failures.append((case, f"{type(error).__name__}: {error}"))
+                try:
+                    logged = engine.errors()
+                except Exception:  # a browser that is gone logs nothing more
+                    logged = []
+                failures.append((case, f"{type(error).__name__}: {error}" +
+                                 (f"\n  the browser's console shows: {logged}" if logged else "")))
                 print(f"  {case}: FAILED: {failures[-1][1]}")
+                if check is check_start:
+                    # A page that does not start fails every case alike, each after a long wait.
+                    print(f"  the start failed in {name}: its other cases are not run")
+                    return failures
         # What the page looks like in this engine, for a person to look at.
         Page(engine, ctx.url)
         shot = os.path.join(shots, f"page-{name}.png")
