@@ -158,7 +158,10 @@ def bench(name, url, loads):
     parts = ["responseEnd", "domInteractive", "domContentLoaded", "load", *scripts, "worker", "worker: script",
              "worker: start", "worker: compile", "worker: compiled", "worker: first message", "message", "read",
              "terminal", "question"]
-    print("  when (ms): " + ", ".join(f"{part} {median(part):.0f}" for part in parts if any(part in run for run in runs)))
+    print("  when (ms, medians): " + ", ".join(f"{part} {median(part):.0f}" for part in parts
+                                            if any(part in run for run in runs)))
+    # The first load is the fresh browser's, which has just started: often the slowest.
+    print("  when (ms, first load): " + ", ".join(f"{part} {runs[0][part]:.0f}" for part in parts if part in runs[0]))
     print(f"  apart: decoding the program's base64 {statistics.median(a['decode'] for a in apart):.0f} ms, "
           f"compiling its WebAssembly ({apart[0]['wasm']} bytes) {statistics.median(a['compile'] for a in apart):.0f} ms")
 
