@@ -228,11 +228,16 @@ def webkitgtk():
     options.binary_location = next(path for path in binary if path.endswith("/MiniBrowser"))
     options.add_argument("--automation")
     server, display = x_server()
+    before = os.environ.get("DISPLAY")
     os.environ["DISPLAY"] = display  # for WebKitWebDriver and the MiniBrowser it starts
 
     def cleanup():
         server.terminate()
         server.wait()
+        if before is None:
+            os.environ.pop("DISPLAY", None)
+        else:
+            os.environ["DISPLAY"] = before
     try:
         driver = webdriver.WebKitGTK(options=options, service_log_path=os.devnull)
         driver.set_window_rect(width=WINDOW[0], height=WINDOW[1])

@@ -13,9 +13,6 @@ saves a screenshot of the page in each engine beside PAGE (page-ENGINE.png).
     /usr/bin/python3 page_test.py PAGE PROGRAM [ENGINE...]   (Debian's python3, which has selenium)
 """
 import base64
-import functools
-import http.server
-import json
 import os
 import re
 import shutil
@@ -23,13 +20,13 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.dirname(HERE), os.path.join(HERE, "..", "..", "web")]
 import engines  # noqa: E402
+from served import PROBE, serve  # noqa: E402
 from make_page import initial_memory  # noqa: E402
 from terminal import ESCAPES, Terminal  # noqa: E402
 from texts import END, INTRODUCTION, PAUSE, QUESTION, REPORT, WAIT, count_line  # noqa: E402
@@ -300,44 +297,6 @@ def check_phone(engine, ctx):
         assert columns < 80 and wide <= room, f"{columns} columns, {wide} px wide in {room} px"
     finally:
         engine.phone(False)
-
-
-# What the served page may load: what it makes itself. Anything else the browser reports to the
-# server, which keeps the reports.
-POLICY = "default-src blob: data: 'unsafe-inline' 'unsafe-eval' 'wasm-unsafe-eval'; report-uri /policy-report"
-PROBE = "/outside-probe.gif"  # loaded on purpose at the end, to see that reports arrive
-GIF = base64.b64decode("R0lGODlhAQABAAAAACwAAAAAAQABAAACAkQBADs=")  # one blank pixel
-
-
-def serve(folder, reports):
-    """A local web server for `folder` that sends POLICY with every page and puts the reports it
-    receives into `reports`; returns the server, already serving."""
-    class Handler(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *_):
-            pass
-
-        def end_headers(self):
-            self.send_header("Content-Security-Policy-Report-Only", POLICY)
-            super().end_headers()
-
-        def do_GET(self):
-            if self.path != PROBE:
-                return super().do_GET()
-            self.send_response(200)
-            self.send_header("Content-Type", "image/gif")
-            self.send_header("Content-Length", str(len(GIF)))
-            self.end_headers()
-            self.wfile.write(GIF)
-
-        def do_POST(self):
-            body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
-            reports.append(json.loads(body or b"{}").get("csp-report", {}))
-            self.send_response(204)
-            self.end_headers()
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
 
 
 def check_served(engine, ctx):
