@@ -53,18 +53,21 @@ clean:
 # build-web/site/, the same page as an app for a web server (manifest, icons, service worker),
 # with Emscripten (Debian package emscripten) and from node_modules the terminal widget and
 # esbuild, which lowers the page's scripts for older browsers (npm ci, run here when the lock
-# file is newer). `make web-test` tests the line editor under node and the page in headless
-# Chromium against $(BUILD)/lotfuss (Debian packages chromium, chromium-driver, python3-selenium;
-# Debian's python3, which has selenium); then that every script is lowered (Debian's acorn, which
-# emscripten brings), the on-screen keys, keyboard, screen reader, axe-core and what the page says
-# where it cannot run, and the folder for a web server offline and as an app. `make package` also
+# file is newer). `make web-test` tests the line editor and the way from keys to the program's
+# reads under node, then the page against $(BUILD)/lotfuss in Chromium, Firefox ESR, WebKitGTK
+# and WPE WebKit (Debian packages chromium, chromium-driver, firefox-esr, webkit2gtk-driver, xvfb,
+# wpewebkit-driver, cog, python3-selenium; Debian's python3, which has selenium);
+# WEB_ENGINES=chromium (say) picks some of them. Then that every script is lowered (Debian's
+# acorn, which emscripten brings), and in Chromium the on-screen keys, keyboard, screen reader,
+# axe-core and what the page says where it cannot run, and the folder for a web server offline
+# and as an app. `make web-bench` times the page's start in each engine. `make package` also
 # puts the page beside the other packages as lotfuss-<version>.html and the folder as
 # lotfuss-<version>-web.zip, so it needs Emscripten too.
 # Debian's emscripten finds its node modules (acorn) only through NODE_PATH.
 WEB_ENV := NODE_PATH=$(if $(NODE_PATH),$(NODE_PATH):)/usr/share/nodejs
 WEB_PYTHON ?= /usr/bin/python3
 
-.PHONY: web web-test web-package
+.PHONY: web web-test web-bench web-package
 
 web: build-web/CMakeCache.txt node_modules/.package-lock.json
 	$(WEB_ENV) cmake --build build-web --target lotfuss_page -j2
@@ -77,10 +80,14 @@ node_modules/.package-lock.json: package-lock.json
 
 web-test: web all
 	node tests/web/line_editor_test.js
-	$(WEB_PYTHON) tests/web/page_test.py build-web/lotfuss.html $(BUILD)/lotfuss
+	node tests/web/page_input_test.js
+	$(WEB_PYTHON) tests/web/page_test.py build-web/lotfuss.html $(BUILD)/lotfuss $(WEB_ENGINES)
 	$(WEB_ENV) node tests/web/lowered_test.js build-web/site/sw.js build-web/lotfuss.html build-web/site/index.html
 	$(WEB_PYTHON) tests/web/touch_and_access_test.py build-web/lotfuss.html node_modules/axe-core/axe.min.js
 	$(WEB_PYTHON) tests/web/install_test.py build-web/site
+
+web-bench: web
+	$(WEB_PYTHON) bench/page_bench.py build-web/lotfuss.html $(WEB_ENGINES)
 
 package: web-package
 web-package: web

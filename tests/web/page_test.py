@@ -1,39 +1,38 @@
-"""The web page in headless Chromium, opened from file:// after being copied alone into an empty
-folder. The keys of the console tests are typed on the page and on the native program on a
-pseudo-terminal, step by step, and what the page's terminal shows must be what the native
-program's terminal shows, up to the page's notice that the program has ended. Also: the page
-is one file of at most 1 MB whose program asks for at most 64 MB; it loads nothing from anywhere,
-logs no error, has the keyboard focus at once, echoes keys during a long search, starts anew on
-Enter after an end, fits a phone's width and keeps its text for screen readers.
+"""The web page in four browser engines (tests/web/engines.py: Chromium, Firefox ESR, WebKitGTK,
+WPE WebKit), opened from file:// after being copied alone into an empty folder. One table of
+cases (CASES, at the end) runs in each engine: the keys of the console tests are typed on the page
+and on the native program on a pseudo-terminal, step by step, and what the page's terminal shows
+must be what the native program's terminal shows, up to the page's notice that the program has
+ended. Also: the page is one file of at most 1 MB whose program asks for at most 64 MB; it loads
+nothing from anywhere, logs no error, has the keyboard focus at once, takes a whole run typed
+ahead key by key, echoes keys during a long search, starts anew on Enter after an end, fits a
+phone's width and keeps its text for screen readers. A case that needs what an engine lacks is
+left out there, and the test says so; it prints how long each case and each engine took, and
+saves a screenshot of the page in each engine beside PAGE (page-ENGINE.png).
 
-    /usr/bin/python3 page_test.py PAGE PROGRAM     (Debian's python3, which has selenium)
+    /usr/bin/python3 page_test.py PAGE PROGRAM [ENGINE...]   (Debian's python3, which has selenium)
 """
 import base64
-import functools
-import http.server
-import json
 import os
 import re
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
-import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.options import Options
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [os.path.dirname(HERE), os.path.join(HERE, "..", "..", "web")]
+sys.path[:0] = [HERE, os.path.dirname(HERE), os.path.join(HERE, "..", "..", "web")]
+import engines  # noqa: E402
+from served import PROBE, serve  # noqa: E402
 from make_page import initial_memory  # noqa: E402
 from terminal import ESCAPES, Terminal  # noqa: E402
-from texts import END, INTRODUCTION, PAUSE, QUESTION, WAIT, count_line  # noqa: E402
+from texts import END, INTRODUCTION, PAUSE, QUESTION, REPORT, WAIT, count_line  # noqa: E402
 
 PAGE, PROGRAM = sys.argv[1], sys.argv[2]
+ENGINES = sys.argv[3:] or engines.ENGINES
 NOTICE = "Das Programm ist beendet. Mit ENTER starten Sie es neu.\n"
 ENTER, BACKSPACE, CTRL_C, CTRL_D = b"\r", b"\x7f", b"\x03", b"\x04"
 QUIET = 0.5  # how long a terminal must stay unchanged to count as waiting
@@ -58,7 +57,7 @@ def screen_of(raw):
 
 
 class Page:
-    """The page in the browser, used like tests/terminal.py's Terminal."""
+    """The page in a browser engine (tests/web/engines.py), used like tests/terminal.py's Terminal."""
 
     TEXT = """const buffer = window.lotfussTerminal.buffer.active;
               const lines = [];
@@ -69,16 +68,16 @@ class Page:
               }
               return lines;"""
 
-    def __init__(self, driver, url):
-        self.driver = driver
-        driver.get(url)
+    def __init__(self, engine, url):
+        self.engine = engine
+        engine.open(url)
         self.wait_for(QUESTION)
         # Milliseconds from the request for the page to just after the question was seen.
-        self.question_seen = driver.execute_script("return performance.now()")
+        self.question_seen = engine.script("return performance.now()")
 
     def text(self):
         """Every line so far, a line that wraps on the screen as one, without blanks at the end."""
-        lines = self.driver.execute_script(self.TEXT)
+        lines = self.engine.script("return window.lotfussTerminal ? (function () {" + self.TEXT + "})() : []")
         return "\n".join(line.rstrip() for line in lines).rstrip("\n")
 
     def count(self, text):
@@ -96,22 +95,13 @@ class Page:
         return self.text() == before
 
     def type(self, keys):
-        """Types `keys` as key presses; control characters as Ctrl with their letter."""
-        actions = ActionChains(self.driver)
-        for byte in keys:
-            if byte == ENTER[0]:
-                actions.send_keys(Keys.ENTER)
-            elif byte == BACKSPACE[0]:
-                actions.send_keys(Keys.BACKSPACE)
-            elif byte < 0x20:
-                actions.key_down(Keys.CONTROL).send_keys(chr(byte + 0x60)).key_up(Keys.CONTROL)
-            else:
-                actions.send_keys(chr(byte))
-        actions.perform()
+        """Types `keys` as key presses, one key event each; control characters as Ctrl with their
+        letter."""
+        self.engine.keys(keys)
 
     def paste(self, keys):
         """`keys` arrive all at once, as pasted text does."""
-        self.driver.execute_script("window.lotfussTerminal.paste(arguments[0])", keys.decode("ascii"))
+        self.engine.script("window.lotfussTerminal.paste(arguments[0])", keys.decode("ascii"))
 
 
 class Native:
@@ -148,11 +138,11 @@ class Native:
     paste = type  # one write: the terminal takes it all at once, as typed ahead
 
 
-def run_both(driver, url, steps, why):
+def run_both(engine, url, steps, why):
     """Types each step's keys on the page and on the native program, waits until both show the
     step's text so many times and stay quiet (text None: until the run has ended), and compares
     what the two terminals show, the page up to its notice of the end. Returns the page."""
-    page, native = Page(driver, url), Native()
+    page, native = Page(engine, url), Native()
     try:
         for keys, text, times, how in steps:
             getattr(page, how)(keys)
@@ -176,18 +166,6 @@ def type_step(keys, text, times=1):
     return (keys, text, times, "type")
 
 
-def fresh_browser(profile):
-    options = Options()
-    for argument in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--window-size=1000,900",
-                     f"--user-data-dir={profile}"]:
-        options.add_argument(argument)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    return webdriver.Chrome(options=options)
-
-
 def check_alone_and_small(page_file):
     size = os.path.getsize(page_file)
     assert size <= 1 << 20, f"the page has {size} bytes, more than 1 MB"
@@ -198,34 +176,34 @@ def check_alone_and_small(page_file):
     print(f"page: {size} bytes; the program asks for {memory >> 20} MB of memory")
 
 
-def check_start(driver, url):
+# ---------------------------------------------------------------- the page's cases, in every engine
+# Each case is a function of the engine and the test's context (Context); the table at the end
+# names the facility of the engine a case needs, if any (tests/web/engines.py says which engine
+# has which).
+
+class Context:
+    """What the cases share in one engine."""
+
+    def __init__(self, url, folder):
+        self.url = url          # the page, from file://
+        self.folder = folder    # the folder that holds the page alone (and its watched copy)
+        self.served = None      # the page's address on the local web server, once served
+
+
+def check_start(engine, ctx):
     """The question within reach of the keyboard at once, readable to screen readers."""
-    page = Page(driver, url)
+    page = Page(engine, ctx.url)
     assert page.text() == (INTRODUCTION + QUESTION).rstrip("\n")
-    focused = driver.execute_script("return document.activeElement.classList.contains('xterm-helper-textarea')")
+    focused = engine.script("return document.activeElement.classList.contains('xterm-helper-textarea')")
     assert focused, "the terminal has the keyboard focus when the page opens"
     # The tree that screen readers read follows the screen a moment later.
     deadline = time.monotonic() + 10
-    while "Wollen Sie die Grenzen aendern (j/n)?" not in driver.find_element(
-            By.CSS_SELECTOR, ".xterm-accessibility").get_attribute("textContent"):
+    while "Wollen Sie die Grenzen aendern (j/n)?" not in engine.script(
+            "return document.querySelector('.xterm-accessibility').textContent"):
         assert time.monotonic() < deadline, "screen readers find the text"
         time.sleep(0.05)
-    print(f"question on the screen at most {page.question_seen:.0f} ms after the page was asked for "
+    print(f"  question on the screen at most {page.question_seen:.0f} ms after the page was asked for "
           "(a fresh browser; the tests poll every 50 ms)")
-
-
-def check_phone(driver, url):
-    """On a phone's width the page scrolls nowhere sideways; long lines wrap and read the same."""
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                           {"width": 360, "height": 740, "deviceScaleFactor": 3, "mobile": True})
-    try:
-        page = Page(driver, url)
-        assert page.text() == (INTRODUCTION + QUESTION).rstrip("\n"), "wrapped lines read as the program wrote them"
-        columns, wide, room = driver.execute_script(
-            "return [window.lotfussTerminal.cols, document.documentElement.scrollWidth, window.innerWidth]")
-        assert columns < 80 and wide <= room, f"{columns} columns, {wide} px wide in {room} px"
-    finally:
-        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
 def check_restart(page):
@@ -240,53 +218,186 @@ def check_restart(page):
     page.wait_for(PAUSE, pauses + 1)
 
 
-def check_long_search(driver, url):
+def check_pauses(engine, ctx):
+    """Enter, a letter with Enter and Ctrl+D pass pauses as at a console; Ctrl+C ends; Enter restarts."""
+    pauses = [type_step(ENTER, PAUSE, 1), type_step(ENTER, PAUSE, 2), type_step(ENTER, PAUSE, 3),
+              type_step(b"x" + ENTER, PAUSE, 5), type_step(CTRL_D, PAUSE, 6), type_step(CTRL_D, PAUSE, 7),
+              type_step(ENTER, PAUSE, 8), type_step(CTRL_C, None)]
+    check_restart(run_both(engine, ctx.url, pauses, "pauses, Ctrl+D and Ctrl+C"))
+
+
+def check_bounds(engine, ctx):
+    """Bounds entered after j with Enter, with Ctrl+D and after a Backspace, each line edited too;
+    the end at the final pause, then a restart."""
+    for answer in [b"j" + ENTER, b"j" + CTRL_D, b"x" + BACKSPACE + b"j" + ENTER]:
+        bounds = [type_step(answer, "untere Grenze eingeben\n"),
+                  type_step(b"-3" + ENTER, "obere Grenze eingeben\n"),
+                  type_step(b"34" + BACKSPACE + ENTER, END), type_step(ENTER, None)]
+        page = run_both(engine, ctx.url, bounds, f"bounds after {answer!r}")
+        assert count_line(0) in page.text() + "\n"
+    check_restart(page)  # after an end by Enter at the final pause
+
+
+def check_pasted_ahead(engine, ctx):
+    """374 exercises from -4 to 5: the bounds and every pause's Enter typed ahead at once."""
+    ahead = [(b"j" + ENTER + b"-4 5" + ENTER + ENTER * 375, None, 1, "paste")]
+    page = run_both(engine, ctx.url, ahead, "a whole run typed ahead")
+    assert page.count(PAUSE) == 374 and count_line(374) in page.text() + "\n"
+
+
+def check_keys_ahead(engine, ctx):
+    """The same run typed ahead as separate key events: j and Enter at the question, the bounds
+    and their Enter before the program asks for them, and every pause's Enter. What the program
+    writes is the piped program's; the echo of the keys comes between its lines wherever the
+    keys happen to arrive, so the screens are not compared line for line."""
+    piped = subprocess.run([PROGRAM], input=b"j\n-4 5\n", capture_output=True, check=True).stdout.decode()
+    page = Page(engine, ctx.url)
+    page.type(b"j" + ENTER + b"-4 5" + ENTER + ENTER * 375)
+    page.wait_for(NOTICE)
+    shown = page.text() + "\n"
+    assert shown.count(PAUSE) == piped.count(PAUSE) == 374, f"{shown.count(PAUSE)} pauses"
+    assert count_line(374) in shown and shown.count(QUESTION) == 1 and shown.count("obere Grenze eingeben\n") == 1
+    # The exercises in the piped program's order: each report is found after the one before.
+    at = 0
+    for report in REPORT.finditer(piped):
+        lines = re.sub(r" +\n", "\n", report.group(0))  # the page's lines come without blanks at their end
+        found = shown.find(lines, at)
+        assert found >= 0, f"after {shown[at - 300:at]!r} the page shows no\n{lines}"
+        at = found + len(lines)
+
+
+def check_wide_bounds(engine, ctx):
+    """Wide and lopsided bounds take other ways through the search, each with its own depth of
+    calls to put aside while a pause waits."""
+    for bounds in [b"-1 100", b"-100 1", b"-1000 1000"]:
+        wide = [type_step(b"j" + ENTER, "untere Grenze eingeben\n"), type_step(bounds + ENTER, PAUSE, 1),
+                type_step(ENTER, PAUSE, 2), type_step(ENTER, PAUSE, 3), type_step(CTRL_C, None)]
+        run_both(engine, ctx.url, wide, f"bounds {bounds.decode()}")
+
+
+def check_long_search(engine, ctx):
     """Every 32-bit value as bounds: no exercise comes for minutes. Keys typed meanwhile echo,
     Ctrl+C ends the search at once, and the page shows what the native terminal shows."""
     # One line a step: the program's answer to a line would mix with the echo of keys typed later.
-    page = run_both(driver, url, [type_step(b"j" + ENTER, "untere Grenze eingeben\n"),
-                                  type_step(b"-2147483648 2147483647" + ENTER, WAIT),
-                                  type_step(b"abc", "abc"),
-                                  type_step(CTRL_C, None)], "long search")
+    page = run_both(engine, ctx.url, [type_step(b"j" + ENTER, "untere Grenze eingeben\n"),
+                                      type_step(b"-2147483648 2147483647" + ENTER, WAIT),
+                                      type_step(b"abc", "abc"),
+                                      type_step(CTRL_C, None)], "long search")
     check_restart(page)
 
 
-def check_served(driver, folder):
-    """From a web server the page works as from a file. Returns the page's address there."""
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *_):
-            pass
-
-    handler = functools.partial(Quiet, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+def check_phone(engine, ctx):
+    """On a phone's width the page scrolls nowhere sideways; long lines wrap and read the same."""
+    engine.phone(True)
     try:
-        url = f"http://127.0.0.1:{server.server_address[1]}/lotfuss.html"
-        page = Page(driver, url)
+        page = Page(engine, ctx.url)
+        assert page.text() == (INTRODUCTION + QUESTION).rstrip("\n"), "wrapped lines read as the program wrote them"
+        columns, wide, room = engine.script(
+            "return [window.lotfussTerminal.cols, document.documentElement.scrollWidth, window.innerWidth]")
+        assert columns < 80 and wide <= room, f"{columns} columns, {wide} px wide in {room} px"
+    finally:
+        engine.phone(False)
+
+
+def check_served(engine, ctx):
+    """From a web server the page works as from a file, and loads nothing but what it makes
+    itself (blob: and data: URLs), as the browser's reports on the server's policy show."""
+    reports = []
+    server = serve(ctx.folder, reports)
+    try:
+        ctx.served = f"http://127.0.0.1:{server.server_address[1]}/lotfuss.html"
+        page = Page(engine, ctx.served)
         assert page.text() == (INTRODUCTION + QUESTION).rstrip("\n")
         page.type(ENTER)
         page.wait_for(PAUSE)
-        return url
+        errors = engine.errors()
+        assert not errors, f"the browser's console shows errors: {errors}"
+        engine.script("return new Promise((done) => { const image = new Image(); "
+                      f"image.onload = image.onerror = () => done(true); image.src = '{PROBE}'; }})")
+        deadline = time.monotonic() + 10
+        while not any(PROBE in report.get("blocked-uri", "") for report in reports):
+            assert time.monotonic() < deadline, f"the browser reports what the page loads; reports: {reports}"
+            time.sleep(0.05)
+        outside = [report for report in reports if PROBE not in report.get("blocked-uri", "")]
+        assert not outside, f"the page loaded from outside: {outside}"
+        # Some browsers log what the policy would block as an error, the probe too.
+        errors = [error for error in engine.errors() if PROBE not in error]
+        assert not errors, f"the browser's console shows errors: {errors}"
     finally:
         server.shutdown()
         server.server_close()
 
 
-def check_no_outside_loads(driver, page_urls):
-    """Nothing but the page itself and what it makes in memory (blob: and data: URLs)."""
+def check_no_outside_loads(engine, ctx):
+    """Nothing but the page itself and what it makes in memory (blob: and data: URLs), from a file
+    and from the server, in the browser's log of every request."""
+    page_urls = [ctx.url, ctx.served]
     loaded = set()
-    for entry in driver.get_log("performance"):
-        message = json.loads(entry["message"])["message"]
+    for document, url in engine.loads():
         # The browser's own pages (its new tab, say) load what they load; what counts is what
         # the page and its worker (a blob: document) ask for.
-        if message["method"] == "Network.requestWillBeSent" and \
-                message["params"].get("documentURL", "").startswith((*page_urls, "blob:")):
-            loaded.add(message["params"]["request"]["url"])
+        if document.startswith((*page_urls, "blob:")):
+            loaded.add(url)
     assert set(page_urls) <= loaded, "the browser's log of what was loaded is at hand"
-    outside = [url for url in loaded if url not in page_urls and not url.startswith(("blob:", "data:"))]
+    # Besides: the probe that check_served loads and the reports the browser sends there.
+    outside = [url for url in loaded if url not in page_urls and not url.startswith(("blob:", "data:"))
+               and not url.endswith((PROBE, "/policy-report"))]
     assert not outside, f"the page loaded {outside}"
-    print(f"loaded: the page (from a file and from a server) and {len(loaded) - len(page_urls)} blob: or "
+    print(f"  loaded: the page (from a file and from a server) and {len(loaded) - len(page_urls)} blob: or "
           "data: URLs it made itself")
+
+
+# The table: each case, and the facility of the engine it needs (None: any engine). The console's
+# errors are checked after every case, in every engine (by its log, or by the watched copy).
+CASES = [
+    ("start: question, focus, screen readers", check_start, None),
+    ("pauses, Ctrl+D and Ctrl+C, restart", check_pauses, None),
+    ("bounds entered and edited", check_bounds, None),
+    ("a whole run pasted ahead", check_pasted_ahead, None),
+    ("a whole run typed ahead key by key", check_keys_ahead, None),
+    ("wide and lopsided bounds", check_wide_bounds, None),
+    ("long search: echo, Ctrl+C, restart", check_long_search, None),
+    ("phone's width", check_phone, "phone"),
+    ("served from a web server, nothing from outside", check_served, None),
+    ("nothing from outside, by the browser's log", check_no_outside_loads, "loads"),
+]
+
+
+def run_engine(name, ctx, shots):
+    """Every case that the engine can run; returns the failures, as (case, message)."""
+    failures = []
+    engine = engines.start(name)
+    try:
+        for case, check, facility in CASES:
+            if facility and facility not in engine.facilities:
+                print(f"  {case}: not in {name} (no {facility})")
+                continue
+            began = time.monotonic()
+            try:
+                check(engine, ctx)
+                errors = engine.errors()
+                assert not errors, f"the browser's console shows errors: {errors}"
+                print(f"  {case}: passed ({time.monotonic() - began:.0f} s)")
+            except Exception as error:  # the other cases and engines still run
+                try:
+                    logged = engine.errors()
+                except Exception:  # a browser that is gone logs nothing more
+                    logged = []
+                failures.append((case, f"{type(error).__name__}: {error}" +
+                                 (f"\n  the browser's console shows: {logged}" if logged else "")))
+                print(f"  {case}: FAILED: {failures[-1][1]}")
+                if check is check_start:
+                    # A page that does not start fails every case alike, each after a long wait.
+                    print(f"  the start failed in {name}: its other cases are not run")
+                    return failures
+        # What the page looks like in this engine, for a person to look at.
+        Page(engine, ctx.url)
+        shot = os.path.join(shots, f"page-{name}.png")
+        engine.screenshot(shot)
+        print(f"  screenshot: {shot}")
+    finally:
+        engine.quit()
+    return failures
 
 
 def main():
@@ -295,51 +406,27 @@ def main():
     if signal.getsignal(signal.SIGINT) == signal.SIG_IGN:
         signal.signal(signal.SIGINT, signal.SIG_DFL)
     folder = tempfile.mkdtemp()
-    profile = tempfile.mkdtemp()
-    driver = None
+    failed = {}
     try:
         page_file = os.path.join(folder, "lotfuss.html")
         shutil.copy(PAGE, page_file)
         check_alone_and_small(page_file)
-        url = "file://" + page_file
-        driver = fresh_browser(profile)
-        driver.get_log("performance")  # what the browser loaded for itself before the page
-
-        check_start(driver, url)
-        pauses = [type_step(ENTER, PAUSE, 1), type_step(ENTER, PAUSE, 2), type_step(ENTER, PAUSE, 3),
-                  type_step(b"x" + ENTER, PAUSE, 5), type_step(CTRL_D, PAUSE, 6), type_step(CTRL_D, PAUSE, 7),
-                  type_step(ENTER, PAUSE, 8), type_step(CTRL_C, None)]
-        check_restart(run_both(driver, url, pauses, "pauses, Ctrl+D and Ctrl+C"))
-        for answer in [b"j" + ENTER, b"j" + CTRL_D, b"x" + BACKSPACE + b"j" + ENTER]:
-            bounds = [type_step(answer, "untere Grenze eingeben\n"),
-                      type_step(b"-3" + ENTER, "obere Grenze eingeben\n"),
-                      type_step(b"34" + BACKSPACE + ENTER, END), type_step(ENTER, None)]
-            page = run_both(driver, url, bounds, f"bounds after {answer!r}")
-            assert count_line(0) in page.text() + "\n"
-        check_restart(page)  # after an end by Enter at the final pause
-        # 374 exercises from -4 to 5: the bounds and every pause's Enter typed ahead at once.
-        ahead = [(b"j" + ENTER + b"-4 5" + ENTER + ENTER * 375, None, 1, "paste")]
-        page = run_both(driver, url, ahead, "a whole run typed ahead")
-        assert page.count(PAUSE) == 374 and count_line(374) in page.text() + "\n"
-        # Wide and lopsided bounds take other ways through the search, each with its own depth of
-        # calls to put aside while a pause waits.
-        for bounds in [b"-1 100", b"-100 1", b"-1000 1000"]:
-            wide = [type_step(b"j" + ENTER, "untere Grenze eingeben\n"), type_step(bounds + ENTER, PAUSE, 1),
-                    type_step(ENTER, PAUSE, 2), type_step(ENTER, PAUSE, 3), type_step(CTRL_C, None)]
-            run_both(driver, url, wide, f"bounds {bounds.decode()}")
-        check_long_search(driver, url)
-        check_phone(driver, url)
-        served = check_served(driver, folder)
-
-        check_no_outside_loads(driver, [url, served])
-        errors = [entry for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
-        assert not errors, f"the browser's console shows errors: {errors}"
+        engines.watched_copy(page_file)
+        for name in ENGINES:
+            print(f"{name}:")
+            began = time.monotonic()
+            failures = run_engine(name, Context("file://" + page_file, folder), os.path.dirname(os.path.abspath(PAGE)))
+            if failures:
+                failed[name] = failures
+            print(f"{name}: {'FAILED' if failures else 'passed'} in {time.monotonic() - began:.0f} s")
     finally:
-        if driver:
-            driver.quit()
         shutil.rmtree(folder)
-        shutil.rmtree(profile, ignore_errors=True)
-    print("web page: all checks passed")
+    for name, failures in failed.items():
+        for case, message in failures:
+            print(f"FAILED in {name}: {case}: {message[:2000]}")
+    if failed:
+        raise SystemExit(1)
+    print(f"web page: all checks passed in {', '.join(ENGINES)}")
 
 
 main()

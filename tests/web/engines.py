@@ -1,0 +1,272 @@
+"""The browser engines the page is tested and timed in, each behind the same few calls, so that one
+table of page cases runs in all of them (tests/web/page_test.py, bench/page_bench.py):
+
+    chromium   Chromium, headless, through chromedriver (Selenium)
+    firefox    Firefox ESR, headless, over WebDriver BiDi through puppeteer-core
+               (tests/web/firefox_bridge.js, spoken to in lines of JSON)
+    webkit     WebKitGTK's MiniBrowser (the engine of today's Safari) through WebKitWebDriver, on
+               an X server of its own (Xvfb): it has no headless mode
+    wpe        WPE WebKit 2.38 (the engine of Safari 16.0) in cog, headless, through WPEWebDriver
+
+What an engine offers beyond loading, scripts and keys (`facilities`):
+    log        the browser's own console log: errors the page logs or throws, its worker's too.
+               Where it is missing, the page is opened as a copy with a listener put first into
+               its head (watched_copy), which records uncaught errors, rejected promises and
+               console.error of the page itself.
+    loads      the browser's log of every request the page and its worker made (Chromium's
+               performance log)
+    phone      a phone's screen: Chromium and Firefox emulate one 360 px wide; WebKitGTK's window
+               goes down to about 450 px, which is narrow enough to make lines wrap
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+ENGINES = ["chromium", "firefox", "webkit", "wpe"]
+PHONE = {"width": 360, "height": 740, "deviceScaleFactor": 3, "mobile": True}
+WINDOW = (1000, 900)  # width and height of a desktop's window
+
+# Put first into the page's head where the driver has no console log: what would go to the
+# console as an error is kept in window.lotfussErrors.
+LISTENER = """<script>
+window.lotfussErrors = [];
+addEventListener("error", (event) => lotfussErrors.push(String(event.message)));
+addEventListener("unhandledrejection", (event) => lotfussErrors.push(String(event.reason)));
+console.error = ((error) => (...all) => { lotfussErrors.push(all.join(" ")); error.apply(console, all); })(console.error);
+</script>"""
+
+
+def watched_copy(page_file):
+    """Writes beside `page_file` its copy with LISTENER in front of every script; returns its path."""
+    html = open(page_file, encoding="utf-8").read()
+    head = re.search(r'<meta charset="utf-8">\n', html)
+    assert head, "the page names its character set first"
+    copy = re.sub(r"\.html$", "-watched.html", page_file)
+    with open(copy, "w", encoding="utf-8") as out:
+        out.write(html[:head.end()] + LISTENER + "\n" + html[head.end():])
+    return copy
+
+
+class Selenium:
+    """An engine that a WebDriver server drives (chromedriver, WebKitWebDriver, WPEWebDriver)."""
+    facilities = set()
+
+    def __init__(self, name, driver, cleanup=None):
+        self.name, self.driver, self._cleanup = name, driver, cleanup
+        self._errors = []
+
+    def open(self, url):
+        if "log" not in self.facilities:
+            self._errors += self._page_errors()
+            url = re.sub(r"\.html$", "-watched.html", url)
+        self.driver.get(url)
+
+    def script(self, body, *args):
+        return self.driver.execute_script(body, *args)
+
+    def keys(self, keys):
+        """Types `keys` (bytes) as key presses: CR Enter, DEL Backspace, another control
+        character Ctrl with its letter."""
+        actions = ActionChains(self.driver)
+        for byte in keys:
+            if byte == 0x0D:
+                actions.send_keys(Keys.ENTER)
+            elif byte == 0x7F:
+                actions.send_keys(Keys.BACKSPACE)
+            elif byte < 0x20:
+                actions.key_down(Keys.CONTROL).send_keys(chr(byte + 0x60)).key_up(Keys.CONTROL)
+            else:
+                actions.send_keys(chr(byte))
+        actions.perform()
+
+    def _page_errors(self):
+        try:
+            return self.driver.execute_script("return (window.lotfussErrors || []).splice(0)") or []
+        except Exception:  # no page yet
+            return []
+
+    def errors(self):
+        """The errors logged since the last call."""
+        if "log" in self.facilities:
+            return [entry["message"] for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+        found, self._errors = self._errors + self._page_errors(), []
+        return found
+
+    def phone(self, on):
+        """Gives the page a phone's screen (on) or a desktop's window again."""
+        if on:
+            self.driver.set_window_rect(width=PHONE["width"], height=PHONE["height"])
+        else:
+            self.driver.set_window_rect(width=WINDOW[0], height=WINDOW[1])
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(path)
+
+    def quit(self):
+        try:
+            self.driver.quit()
+        finally:
+            if self._cleanup:
+                self._cleanup()
+
+
+class Chromium(Selenium):
+    facilities = {"log", "loads", "phone"}
+
+    def phone(self, on):
+        if on:
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", PHONE)
+        else:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    def loads(self):
+        """The URLs that the page and its worker (a blob: document) asked for since the last call,
+        with the documents that asked for them."""
+        loaded = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                loaded.append((message["params"].get("documentURL", ""), message["params"]["request"]["url"]))
+        return loaded
+
+
+class WebKitGTK(Selenium):
+    facilities = {"phone"}
+
+
+class WPE(Selenium):
+    facilities = set()  # cog's headless window keeps its size
+
+
+class Firefox:
+    """Firefox ESR through tests/web/firefox_bridge.js."""
+    facilities = {"log", "phone"}
+
+    def __init__(self):
+        self.name = "firefox"
+        self.bridge = subprocess.Popen(["node", os.path.join(HERE, "firefox_bridge.js")], stdin=subprocess.PIPE,
+                                       stdout=subprocess.PIPE, text=True, cwd=ROOT)
+
+    def _ask(self, request):
+        self.bridge.stdin.write(json.dumps(request) + "\n")
+        self.bridge.stdin.flush()
+        line = self.bridge.stdout.readline()
+        assert line, "the Firefox bridge has ended"
+        reply = json.loads(line)
+        assert "error" not in reply, f"Firefox: {reply['error']}"
+        return reply["value"]
+
+    def open(self, url):
+        self._ask({"open": url})
+
+    def script(self, body, *args):
+        return self._ask({"script": body, "args": list(args)})
+
+    def keys(self, keys):
+        self._ask({"keys": keys.decode("ascii")})
+
+    def errors(self):
+        return self._ask({"errors": True})
+
+    def phone(self, on):
+        self._ask({"viewport": {"width": PHONE["width"], "height": PHONE["height"], "isMobile": True,
+                                "deviceScaleFactor": PHONE["deviceScaleFactor"]} if on else None})
+
+    def screenshot(self, path):
+        self._ask({"screenshot": os.path.abspath(path)})
+
+    def quit(self):
+        try:
+            self.bridge.stdin.write(json.dumps({"quit": True}) + "\n")
+            self.bridge.stdin.close()
+            self.bridge.wait(30)
+        except Exception:
+            self.bridge.kill()
+            self.bridge.wait()
+
+
+def chromium():
+    profile = tempfile.mkdtemp()
+    options = webdriver.ChromeOptions()
+    for argument in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", f"--window-size={WINDOW[0]},{WINDOW[1]}",
+                     f"--user-data-dir={profile}"]:
+        options.add_argument(argument)
+    if os.geteuid() == 0:
+        options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    return Chromium("chromium", webdriver.Chrome(options=options),
+                    lambda: shutil.rmtree(profile, ignore_errors=True))
+
+
+def x_server():
+    """Starts Xvfb on a display of its own; returns the process and the display's name."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              pass_fds=[write], stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as displays:
+        number = displays.readline().strip()
+    assert number, "Xvfb has started"
+    return server, ":" + number
+
+
+def webkitgtk():
+    from selenium.webdriver.webkitgtk.options import Options
+    binary = subprocess.run(["dpkg", "-L", "libwebkit2gtk-4.1-0"], capture_output=True, text=True,
+                            check=True).stdout.split()
+    options = Options()
+    options.binary_location = next(path for path in binary if path.endswith("/MiniBrowser"))
+    options.add_argument("--automation")
+    server, display = x_server()
+    before = os.environ.get("DISPLAY")
+    os.environ["DISPLAY"] = display  # for WebKitWebDriver and the MiniBrowser it starts
+
+    def cleanup():
+        server.terminate()
+        server.wait()
+        if before is None:
+            os.environ.pop("DISPLAY", None)
+        else:
+            os.environ["DISPLAY"] = before
+    try:
+        driver = webdriver.WebKitGTK(options=options, service_log_path=os.devnull)
+        driver.set_window_rect(width=WINDOW[0], height=WINDOW[1])
+    except BaseException:
+        cleanup()
+        raise
+    return WebKitGTK("webkit", driver, cleanup)
+
+
+def wpe():
+    from selenium.webdriver.wpewebkit.options import Options
+    options = Options()
+    options.binary_location = "cog"
+    options.add_argument("--automation")
+    options.add_argument("--platform=headless")
+    # Selenium 4.8 would ask for a browser named MiniBrowser, which WPEWebDriver does not start.
+    driver = webdriver.WPEWebKit(options=options, desired_capabilities={"browserName": "cog"},
+                                 service_log_path=os.devnull)
+    return WPE("wpe", driver)
+
+
+def start(name):
+    """The engine `name`, started."""
+    if name == "chromium":
+        return chromium()
+    if name == "firefox":
+        return Firefox()
+    if name == "webkit":
+        return webkitgtk()
+    if name == "wpe":
+        return wpe()
+    raise SystemExit(f"no engine {name!r}; there are {', '.join(ENGINES)}")

@@ -1,0 +1,92 @@
+// Firefox for tests/web/page_test.py, which speaks Python and has no Firefox driver of its own:
+// this script starts firefox-esr headless through puppeteer-core over WebDriver BiDi and does what
+// each line of JSON on its standard input asks, answering each with one line of JSON on its
+// standard output ({value} or {error}). Requests:
+//   {open: url}                          loads the page, once it has loaded
+//   {script: body, args: [...]}          runs `body` as a function's body with `arguments`, and
+//                                        answers with what it returns (as Selenium's execute_script)
+//   {keys: text}                         types `text` key by key: CR is Enter, DEL Backspace,
+//                                        another control character Ctrl with its letter
+//   {viewport: {width, height, deviceScaleFactor, isMobile} or null}  a phone's screen, or back
+//   {screenshot: path}                   a PNG of what the page shows
+//   {errors: true}                       the console's errors and the uncaught exceptions since
+//                                        the last such request
+//   {quit: true}                         closes the browser; then the script ends
+"use strict";
+const readline = require("node:readline");
+const puppeteer = require("puppeteer-core");
+
+const kFirefox = process.env.FIREFOX || "/usr/bin/firefox-esr";
+
+// The keys of a control character typed with Ctrl: Ctrl+C is 0x03, and so on.
+async function typeKeys(page, text) {
+  for (const key of text) {
+    const code = key.charCodeAt(0);
+    if (key === "\r") {
+      await page.keyboard.press("Enter");
+    } else if (key === "\x7f") {
+      await page.keyboard.press("Backspace");
+    } else if (code < 0x20) {
+      await page.keyboard.down("Control");
+      await page.keyboard.press(String.fromCharCode(code + 0x60));
+      await page.keyboard.up("Control");
+    } else {
+      await page.keyboard.press(key);
+    }
+  }
+}
+
+async function answer(state, request) {
+  const { page } = state;
+  if ("open" in request) {
+    await page.goto(request.open, { waitUntil: "load" });
+    return null;
+  }
+  if ("script" in request) {
+    const source = `(function () { ${request.script} }).apply(null, ${JSON.stringify(request.args || [])})`;
+    const value = await page.evaluate(source);
+    return value === undefined ? null : value;
+  }
+  if ("keys" in request) return typeKeys(page, request.keys).then(() => null);
+  if ("viewport" in request) {
+    return page.setViewport(request.viewport || { width: 1000, height: 900 }).then(() => null);
+  }
+  if ("screenshot" in request) return page.screenshot({ path: request.screenshot }).then(() => null);
+  if ("errors" in request) return state.errors.splice(0);
+  throw new Error(`no such request: ${JSON.stringify(request)}`);
+}
+
+async function main() {
+  const browser = await puppeteer.launch({
+    browser: "firefox",
+    protocol: "webDriverBiDi",
+    executablePath: kFirefox,
+    headless: true,
+    defaultViewport: { width: 1000, height: 900 },
+  });
+  const page = await browser.newPage();
+  const state = { page, errors: [] };
+  page.on("console", (message) => {
+    if (message.type() === "error") state.errors.push(message.text());
+  });
+  page.on("pageerror", (error) => state.errors.push(String(error)));
+  // One request at a time, in order: the test waits for each answer before it asks again.
+  const lines = readline.createInterface({ input: process.stdin });
+  for await (const line of lines) {
+    const request = JSON.parse(line);
+    if ("quit" in request) break;
+    let reply;
+    try {
+      reply = { value: await answer(state, request) };
+    } catch (error) {
+      reply = { error: String(error && error.stack || error) };
+    }
+    process.stdout.write(JSON.stringify(reply) + "\n");
+  }
+  await browser.close();
+}
+
+main().catch((error) => {
+  process.stderr.write(`firefox bridge: ${error && error.stack || error}\n`);
+  process.exit(1);
+});
