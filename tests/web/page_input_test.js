@@ -63,16 +63,26 @@ function newRun(most) {
     }
   };
   class Terminal {
+    static strings = {};  // what screen readers are told, set by the page
     // Text as echo, bytes (UTF-8) as the program writes them.
     write(data) { run.screen += typeof data === "string" ? data : new TextDecoder().decode(data); }
     onData(typed) { run.typed = typed; }
     loadAddon() {}
+    attachCustomKeyEventHandler() {}
     open() {}
     focus() {}
   }
   const scope = {
     TextEncoder, Uint8Array,
-    document: { getElementById: (id) => ({ textContent: id === "program-wasm" ? "AAAA" : "" }) },
+    // The page's first script, which finds nothing missing here; a problem it is told of fails.
+    cannotRun: () => false,
+    clearProblem: () => {},
+    showProblem: (kind, detail) => { throw new Error(`the page shows the problem ${kind}: ${detail}`); },
+    matchMedia: () => ({ matches: false }),
+    document: {
+      getElementById: (id) => ({ textContent: id === "program-wasm" ? "AAAA" : "" }),
+      querySelectorAll: () => [],  // no on-screen keys: the keys come as typed
+    },
     Blob: class {},
     URL: { createObjectURL: () => "blob:program" },
     Worker: class { constructor() { return newWorker(program); } },
