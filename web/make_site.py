@@ -28,8 +28,8 @@ def manifest():
         "id": "./",
         "name": "lotfuss - Aufgaben zum Lotfusspunkt",
         "short_name": "Lotfuss",
-        "description": "Übungsaufgaben mit Lösung: das Lot von einem Punkt auf eine Gerade im Raum "
-                       "und sein Fußpunkt",
+        "description": "Uebungsaufgaben mit Loesung: das Lot von einem Punkt auf eine Gerade im Raum "
+                       "und sein Fusspunkt",
         "lang": "de",
         "start_url": "./",
         "scope": "./",

@@ -6,6 +6,6 @@
 
 if ("serviceWorker" in navigator && window.isSecureContext) {
   navigator.serviceWorker.register("sw.js").catch((error) => {
-    console.warn("Die Seite wird nicht für die Nutzung ohne Netz gespeichert:", error);
+    console.warn("Die Seite wird nicht fuer die Nutzung ohne Netz gespeichert:", error);
   });
 }

@@ -301,13 +301,13 @@ PROBLEMS = [
     ("no Web Workers", "delete window.Worker;", None, (), "Ihm fehlen Web Worker", False),
     # A script of the page that does not compile, as xterm.js once did in Safari before 16.4.
     ("the terminal's script does not compile", None, lambda source: broken_xterm(source), (),
-     "Ein Teil der Seite (ihr JavaScript) läuft in diesem Browser nicht", False),
+     "Ein Teil der Seite (ihr JavaScript) laeuft in diesem Browser nicht", False),
     ("the program's script does not compile", None,
      lambda source: source.replace('<script type="text/plain" id="program">\n', '<script type="text/plain" id="program">\n)(\n'),
-     (), "Ein Teil der Seite (ihr JavaScript) läuft in diesem Browser nicht", False),
+     (), "Ein Teil der Seite (ihr JavaScript) laeuft in diesem Browser nicht", False),
     # The browser refuses the program's 32 MB (512 pages of 64 KB), as on a device short of memory.
     ("too little memory", None, None, ("--js-flags=--wasm-max-mem-pages=256",),
-     "Für das Programm ist nicht genug Speicher frei", True),
+     "Fuer das Programm ist nicht genug Speicher frei", True),
 ]
 
 
