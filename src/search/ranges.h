@@ -56,6 +56,10 @@ inline Range multiplesWithin(std::int64_t a, std::int64_t s, Range bounds, Range
     return solveMultiple(s, Wide{bounds.lo} - a, Wide{bounds.hi} - a, ms);
 }
 
+// How many values a range holds (not empty), and the largest size of one of them.
+inline std::int64_t span(Range r) { return r.hi - r.lo + 1; }
+inline std::int64_t largest(Range r) { return std::max(r.lo < 0 ? -r.lo : r.lo, r.hi < 0 ? -r.hi : r.hi); }
+
 // The products x*y for x of `xs` and y of `ys` (neither empty; every member within 32 bits) lie
 // within the result.
 inline Range productsOf(Range xs, Range ys) {

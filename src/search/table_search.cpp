@@ -111,121 +111,161 @@ Mask tableRow(int w1, int w2, Bounds b) {
     return with;
 }
 
+// The bit of the value v in a mask of bounds whose lower bound is L.
+Mask bitOf(int v, int L) { return Mask{1} << (v - L); }
+
+// The mask of the m for which a + m*s lies within the bounds whose lower bound is L.
+Mask multiplesOf(int a, int s, int L) { return tables.multiples[(a - L) * kTableWidth + (s - L)]; }
+
+// The state of the table search, shared by its steps. `hits` and `hitK` are written before they
+// are read, and left uninitialized.
+struct TableWalk {
+    int L;                     // the lower bound: bit v - L of a mask stands for the value v
+    Bounds bounds;             // the bounds
+    Mask all;                  // every value within the bounds
+    Mask notZero;              // the same without 0
+    ExerciseSink sink;         // receives each exercise; null only counts
+    int64_t count;             // exercises so far
+    Candidate c;               // the current candidate
+    int A1, A2, A3;            // the base point A
+    int w1, w2, w3;            // the direction w
+    // The perpendiculars that fit one (A, w, t), with the mask of their k, kept to hand them on
+    // in order of k first.
+    const TablePerp* hits[kTableWidth * kTableWidth];
+    Mask hitK[kTableWidth * kTableWidth];
+};
+
+// Hands on the exercises of the current (A, w, t) with foot F: for every k of anyK in turn,
+// those of the `found` hits whose mask holds it.
+void emitInOrderOfK(TableWalk& walk, int found, Mask anyK, int F1, int F2, int F3) {
+    Candidate& c = walk.c;
+    const int L = walk.L, w1 = walk.w1;
+    for (; anyK; anyK &= anyK - 1) {
+        const Mask kBit = anyK & -anyK;
+        const int k = L + std::countr_zero(anyK);
+        c.k = k;
+        for (int i = 0; i < found; ++i) {
+            if (!(walk.hitK[i] & kBit)) continue;
+            const TablePerp& p = *walk.hits[i];
+            // A quotient of 0 keeps the sign of w1, as in doubles.
+            c.n1 = p.n1 == 0 && w1 < 0 ? -0.0 : p.n1;
+            c.n2 = p.n2;
+            c.n3 = p.n3;
+            c.R1 = F1 + k * p.n1;
+            c.R2 = F2 + k * p.n2;
+            c.R3 = F3 + k * p.n3;
+            c.d = (k < 0 ? -k : k) * p.root;
+            ++walk.count;
+            walk.sink(c);
+        }
+    }
+}
+
+// The exercises of the current (A, w), whose perpendiculars are first .. last, for each t of
+// `ts`; m6 holds the values of A and w.
+void searchFeet(TableWalk& walk, Mask m6, Mask ts, const TablePerp* first, const TablePerp* last) {
+    const int L = walk.L;
+    for (; ts; ts &= ts - 1) {
+        const int t = L + std::countr_zero(ts);
+        const int F1 = walk.A1 + t * walk.w1, F2 = walk.A2 + t * walk.w2, F3 = walk.A3 + t * walk.w3;
+        const Mask m7 = m6 | bitOf(t, L);
+        // k may not be 0 nor repeat A, w or t; R = F + k*n within the bounds is one mask per
+        // component; n2 and n3 repeat nothing in w by construction of the entries.
+        const Mask ks = walk.notZero & ~m7;
+        const Mask* row1 = tables.multiples + (F1 - L) * kTableWidth;
+        const Mask* row2 = tables.multiples + (F2 - L) * kTableWidth;
+        const Mask* row3 = tables.multiples + (F3 - L) * kTableWidth;
+        // The k that suit the entry p. Half the entries repeat A or t in n2 or n3 and have none;
+        // they are masked out rather than branched around, since which half is not predictable.
+        auto kMask = [&](const TablePerp* p) {
+            const Mask fits = (p->uses & m7) ? 0 : ~p->uses;
+            return ks & fits & row1[p->column1] & row2[p->column2] & row3[p->column3];
+        };
+        if (!walk.sink) {
+            for (const TablePerp* p = first; p != last; ++p) walk.count += std::popcount(kMask(p));
+            continue;
+        }
+        int found = 0;
+        Mask anyK = 0;
+        for (const TablePerp* p = first; p != last; ++p) {
+            const Mask k = kMask(p);
+            walk.hits[found] = p;
+            walk.hitK[found] = k;
+            found += k != 0;
+            anyK |= k;
+        }
+        if (!found) continue;
+        walk.c.t = t;
+        walk.c.F1 = F1;
+        walk.c.F2 = F2;
+        walk.c.F3 = F3;
+        emitInOrderOfK(walk, found, anyK, F1, F2, F3);
+    }
+}
+
+// The exercises of the current A and w1 for every (w2, w3) with perpendiculars; m4 holds the
+// values of A and w1, t1 the t that keep F1 within the bounds.
+void searchDirections(TableWalk& walk, Mask m4, Mask t1) {
+    const int L = walk.L;
+    for (Mask w2s = walk.all & ~m4; w2s; w2s &= w2s - 1) {
+        const int w2 = L + std::countr_zero(w2s);
+        const Mask m5 = m4 | bitOf(w2, L);
+        const Mask t2 = t1 & multiplesOf(walk.A2, w2, L);
+        if (!t2) continue;
+        // Only directions w with perpendiculars can give an exercise.
+        Mask w3s = tableRow(walk.w1, w2, walk.bounds) & ~m5;
+        if (!w3s) continue;
+        walk.w2 = w2;
+        walk.c.w2 = w2;
+        const int rowW = ((walk.w1 - L) * kTableWidth + (w2 - L)) * kTableWidth - L;
+        for (; w3s; w3s &= w3s - 1) {
+            const int w3 = L + std::countr_zero(w3s);
+            const Mask m6 = m5 | bitOf(w3, L);
+            const Mask ts = t2 & multiplesOf(walk.A3, w3, L) & ~m6;
+            if (!ts) continue;
+            walk.w3 = w3;
+            walk.c.w3 = w3;
+            searchFeet(walk, m6, ts, tables.perps + tables.first[rowW + w3], tables.perps + tables.last[rowW + w3]);
+        }
+    }
+}
+
 }  // namespace
 
 int64_t tableSearch(Bounds b, ExerciseSink sink) {
     prepareTables(b);
     const int L = b.lower, U = b.upper, width = U - L + 1;
     const Mask all = width == 64 ? ~Mask{0} : (Mask{1} << width) - 1;
-    auto bit = [L](int v) { return Mask{1} << (v - L); };
-    auto multiples = [L](int a, int s) { return tables.multiples[(a - L) * kTableWidth + (s - L)]; };
-    const Mask notZero = all & ~bit(0);
-
-    // The perpendiculars that fit one (A, w, t), with the mask of their k, kept to hand them on
-    // in order of k first.
-    const TablePerp* hits[kTableWidth * kTableWidth];
-    Mask hitK[kTableWidth * kTableWidth];
-
-    Candidate c{};
-    int64_t count = 0;
+    TableWalk walk;
+    walk.L = L;
+    walk.bounds = b;
+    walk.all = all;
+    walk.notZero = all & ~bitOf(0, L);
+    walk.sink = sink;
+    walk.count = 0;
+    walk.c = Candidate{};
+    Candidate& c = walk.c;
     for (int A1 = L; A1 <= U; ++A1) {
-        const Mask m1 = bit(A1);
-        c.A1 = A1;
+        const Mask m1 = bitOf(A1, L);
+        c.A1 = walk.A1 = A1;
         for (int A2 = L; A2 <= U; ++A2) {
-            if (m1 & bit(A2)) continue;
-            const Mask m2 = m1 | bit(A2);
-            c.A2 = A2;
+            if (m1 & bitOf(A2, L)) continue;
+            const Mask m2 = m1 | bitOf(A2, L);
+            c.A2 = walk.A2 = A2;
             for (int A3 = L; A3 <= U; ++A3) {
-                if (m2 & bit(A3)) continue;
-                const Mask m3 = m2 | bit(A3);
-                c.A3 = A3;
+                if (m2 & bitOf(A3, L)) continue;
+                const Mask m3 = m2 | bitOf(A3, L);
+                c.A3 = walk.A3 = A3;
                 for (int w1 = L; w1 <= U; ++w1) {
-                    if (w1 == 0 || (m3 & bit(w1))) continue;
-                    const Mask m4 = m3 | bit(w1);
+                    if (w1 == 0 || (m3 & bitOf(w1, L))) continue;
                     // t may not be 0, and F1 = A1 + t*w1 must lie within the bounds.
-                    const Mask t1 = multiples(A1, w1) & notZero;
+                    const Mask t1 = multiplesOf(A1, w1, L) & walk.notZero;
                     if (!t1) continue;
-                    c.w1 = w1;
-                    for (Mask w2s = all & ~m4; w2s; w2s &= w2s - 1) {
-                        const int w2 = L + std::countr_zero(w2s);
-                        const Mask m5 = m4 | bit(w2);
-
-                        const Mask t2 = t1 & multiples(A2, w2);
-                        if (!t2) continue;
-                        // Only directions w with perpendiculars can give an exercise.
-                        Mask w3s = tableRow(w1, w2, b) & ~m5;
-                        if (!w3s) continue;
-                        c.w2 = w2;
-                        const int rowW = ((w1 - L) * kTableWidth + (w2 - L)) * kTableWidth - L;
-                        for (; w3s; w3s &= w3s - 1) {
-                            const int w3 = L + std::countr_zero(w3s);
-                            const Mask m6 = m5 | bit(w3);
-                            Mask ts = t2 & multiples(A3, w3) & ~m6;
-                            if (!ts) continue;
-                            const TablePerp* first = tables.perps + tables.first[rowW + w3];
-                            const TablePerp* last = tables.perps + tables.last[rowW + w3];
-                            c.w3 = w3;
-                            for (; ts; ts &= ts - 1) {
-                                const int t = L + std::countr_zero(ts);
-                                const int F1 = A1 + t * w1, F2 = A2 + t * w2, F3 = A3 + t * w3;
-                                const Mask m7 = m6 | bit(t);
-                                // k may not be 0 nor repeat A, w or t; R = F + k*n within the
-                                // bounds is one mask per component; n2 and n3 repeat nothing in w
-                                // by construction of the entries.
-                                const Mask ks = notZero & ~m7;
-                                const Mask* row1 = tables.multiples + (F1 - L) * kTableWidth;
-                                const Mask* row2 = tables.multiples + (F2 - L) * kTableWidth;
-                                const Mask* row3 = tables.multiples + (F3 - L) * kTableWidth;
-                                // The k that suit the entry p. Half the entries repeat A or t in
-                                // n2 or n3 and have none; they are masked out rather than
-                                // branched around, since which half is not predictable.
-                                auto kMask = [&](const TablePerp* p) {
-                                    const Mask fits = (p->uses & m7) ? 0 : ~p->uses;
-                                    return ks & fits & row1[p->column1] & row2[p->column2] & row3[p->column3];
-                                };
-                                if (!sink) {
-                                    for (const TablePerp* p = first; p != last; ++p) count += std::popcount(kMask(p));
-                                    continue;
-                                }
-                                int found = 0;
-                                Mask anyK = 0;
-                                for (const TablePerp* p = first; p != last; ++p) {
-                                    const Mask k = kMask(p);
-                                    hits[found] = p;
-                                    hitK[found] = k;
-                                    found += k != 0;
-                                    anyK |= k;
-                                }
-                                if (!found) continue;
-                                c.t = t;
-                                c.F1 = F1;
-                                c.F2 = F2;
-                                c.F3 = F3;
-                                for (; anyK; anyK &= anyK - 1) {
-                                    const Mask kBit = anyK & -anyK;
-                                    const int k = L + std::countr_zero(anyK);
-                                    c.k = k;
-                                    for (int i = 0; i < found; ++i) {
-                                        if (!(hitK[i] & kBit)) continue;
-                                        const TablePerp& p = *hits[i];
-                                        // A quotient of 0 keeps the sign of w1, as in doubles.
-                                        c.n1 = p.n1 == 0 && w1 < 0 ? -0.0 : p.n1;
-                                        c.n2 = p.n2;
-                                        c.n3 = p.n3;
-                                        c.R1 = F1 + k * p.n1;
-                                        c.R2 = F2 + k * p.n2;
-                                        c.R3 = F3 + k * p.n3;
-                                        c.d = (k < 0 ? -k : k) * p.root;
-                                        ++count;
-                                        sink(c);
-                                    }
-                                }
-                            }
-                        }
-                    }
+                    c.w1 = walk.w1 = w1;
+                    searchDirections(walk, m3 | bitOf(w1, L), t1);
                 }
             }
         }
     }
-    return count;
+    return walk.count;
 }
