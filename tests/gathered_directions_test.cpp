@@ -54,6 +54,11 @@ TEST(GatheredDirections, HoldEveryDirectionWithAPerpendicularInOrder) {
         // -1), while n2 and n3 are long: then w2^2 + w3^2 must be a square, as 3^2 + 4^2 is.
         {{-2000, 2000}, {3, 4}, {3, 12}, {-60, 60}, {-1999, -1996}},
         {{-2000, 2000}, {-12, -3}, {-4, -3}, {-60, 60}, {1995, 1999}},
+        // Where w3 (or w2) is 0, the divisors of w1*n1 give n2 (or n3); here only the root of
+        // 64 = 64 * 1 does: w = (64, -8, 0) and n = (1, 8, 4), as n2 = 16 of n1 = 2 lies
+        // outside the box.
+        {{-20, 64}, {-20, -1}, {0, 0}, {-2, 15}, {64, 64}},    {{-20, 64}, {0, 0}, {-20, -1}, {-2, 15}, {64, 64}},
+        {{-64, 20}, {1, 20}, {0, 0}, {-15, 2}, {-64, -64}},    {{-64, 20}, {0, 0}, {1, 20}, {-15, 2}, {-64, -64}},
     };
     int gatheredCases = 0, directionsFound = 0;
     for (const Case& c : cases) {

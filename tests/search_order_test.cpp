@@ -205,7 +205,17 @@ INSTANTIATE_TEST_SUITE_P(
                     WideCase{{-6000, 1}, searchExercises, 2000, 3, {-40, 1}},
                     WideCase{{-1, 5000}, searchExercises, 2000, 3, {-1, 40}},
                     WideCase{{-16382, 1}, searchExercises, 2000, 3, {-40, 1}},
-                    WideCase{{-2, 16381}, searchExercises, 2000, 3, {-2, 40}}),
+                    WideCase{{-2, 16381}, searchExercises, 2000, 3, {-2, 40}},
+                    // Pairs followed in 64 bits just past 2^14, between 2^14 and 2^16 and just
+                    // past 2^16, up to 2^30, and in 128 bits beyond.
+                    WideCase{{-16385, 1}, searchExercises, 2000, 3, {-40, 1}},
+                    WideCase{{-2, 16385}, searchExercises, 2000, 3, {-2, 40}},
+                    WideCase{{-1, 40000}, searchExercises, 2000, 3, {-1, 40}},
+                    WideCase{{-65537, 1}, searchExercises, 2000, 3, {-40, 1}},
+                    WideCase{{-2, 65537}, searchExercises, 2000, 3, {-2, 40}},
+                    WideCase{{-1073741824, 1}, searchExercises, 2000, 3, {-40, 1}},
+                    WideCase{{-1073741825, 1}, searchExercises, 2000, 3, {-40, 1}},
+                    WideCase{{-1, 1073741825}, searchExercises, 2000, 3, {-1, 40}}),
     wideCaseName);
 
 // The interval search a little beyond the reference's reach, with every (A, w) of its first

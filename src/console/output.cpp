@@ -106,16 +106,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr Clock::duration kLongestWait = std::chrono::milliseconds(50);  // output kept at most so long
 Clock::time_point lastFlush;  // when output last went to the system
+ReadClock readClock = nullptr;  // a test's clock, or null for the system's
+
+Clock::time_point now() { return readClock ? readClock() : Clock::now(); }
 
 }  // namespace
 
+void setOutputClock(ReadClock clock) { readClock = clock; }
+
 void handOnWaitingOutput() {
     // The clock is read only while something waits.
-    if (output.size > 0 && Clock::now() - lastFlush >= kLongestWait) flushOutput();
+    if (output.size > 0 && now() - lastFlush >= kLongestWait) flushOutput();
 }
 
 void flushOutput() {
-    lastFlush = Clock::now();
+    lastFlush = now();
     const char* from = output.bytes;
     std::size_t left = output.size;
     while (left > 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,12 @@ void flushOutput();
 // 50 ms back or more). The search calls it while it works, so that each exercise reaches a pipe
 // soon after it is found, while a steady stream of exercises still goes out in large pieces.
 void handOnWaitingOutput();
+
+// How output tells the time for handOnWaitingOutput: the system's steady clock, or a test's own.
+using ReadClock = std::chrono::steady_clock::time_point (*)();
+
+// Tells the time through `now` from now on; null for the system's steady clock.
+void setOutputClock(ReadClock now);
 
 // ---------------------------------------------------------------------------------------------
 // Texts
