@@ -20,8 +20,9 @@ TERMINAL_TEXT = """(() => {
 })()"""
 
 
-def fresh_chromium(profile, flags=()):
-    """Headless Chromium with the empty profile folder `profile` and Chromium's `flags`."""
+def fresh_chromium(profile, flags=(), logs=False):
+    """Headless Chromium with the empty profile folder `profile` and Chromium's `flags`; with
+    `logs`, it keeps the console's log and the log of every request (get_log)."""
     options = Options()
     for argument in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync", "--window-size=1000,900",
@@ -29,6 +30,8 @@ def fresh_chromium(profile, flags=()):
         options.add_argument(argument)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
+    if logs:
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     driver = webdriver.Chrome(options=options)
     driver.set_script_timeout(60)
     return driver

@@ -29,6 +29,8 @@ from selenium import webdriver
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
+from chromium import fresh_chromium
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 ENGINES = ["chromium", "firefox", "webkit", "wpe"]
@@ -196,16 +198,7 @@ class Firefox:
 
 def chromium():
     profile = tempfile.mkdtemp()
-    options = webdriver.ChromeOptions()
-    for argument in ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", f"--window-size={WINDOW[0]},{WINDOW[1]}",
-                     f"--user-data-dir={profile}"]:
-        options.add_argument(argument)
-    if os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    return Chromium("chromium", webdriver.Chrome(options=options),
-                    lambda: shutil.rmtree(profile, ignore_errors=True))
+    return Chromium("chromium", fresh_chromium(profile, logs=True), lambda: shutil.rmtree(profile, ignore_errors=True))
 
 
 def x_server():

@@ -26,6 +26,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.dirname(HERE), os.path.join(HERE, "..", "..", "web")]
 import engines  # noqa: E402
+from chromium import TERMINAL_TEXT  # noqa: E402
 from served import PROBE, serve  # noqa: E402
 from make_page import initial_memory  # noqa: E402
 from terminal import ESCAPES, Terminal  # noqa: E402
@@ -59,15 +60,6 @@ def screen_of(raw):
 class Page:
     """The page in a browser engine (tests/web/engines.py), used like tests/terminal.py's Terminal."""
 
-    TEXT = """const buffer = window.lotfussTerminal.buffer.active;
-              const lines = [];
-              for (let row = 0; row < buffer.length; row++) {
-                const line = buffer.getLine(row);
-                const text = line.translateToString(false);
-                if (line.isWrapped) lines[lines.length - 1] += text; else lines.push(text);
-              }
-              return lines;"""
-
     def __init__(self, engine, url):
         self.engine = engine
         engine.open(url)
@@ -77,8 +69,7 @@ class Page:
 
     def text(self):
         """Every line so far, a line that wraps on the screen as one, without blanks at the end."""
-        lines = self.engine.script("return window.lotfussTerminal ? (function () {" + self.TEXT + "})() : []")
-        return "\n".join(line.rstrip() for line in lines).rstrip("\n")
+        return self.engine.script(f"return window.lotfussTerminal ? {TERMINAL_TEXT} : ''").rstrip("\n")
 
     def count(self, text):
         return (self.text() + "\n").count(text)
