@@ -157,3 +157,51 @@ TEST(SquareCompletions, EveryUThatMakesASquareInAscendingOrder) {
         EXPECT_EQ(std::vector<std::int32_t>(out, out + count), want) << s;
     }
 }
+
+namespace {
+
+bool isPrimeByTrialDivision(uint64_t n) {
+    if (n < 2) return false;
+    for (uint64_t d = 2; d * d <= n; ++d)
+        if (n % d == 0) return false;
+    return true;
+}
+
+// The factors multiply back to n, ascending, each a prime (by trial division where that is
+// quick, else as given by `primes`).
+void expectFactorsOf(uint64_t n, const std::set<uint64_t>& primes = {}) {
+    PrimePower factors[15];
+    const int count = primeFactorsOf(n, factors);
+    __extension__ unsigned __int128 product = 1;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            EXPECT_LT(factors[i - 1].prime, factors[i].prime) << n;
+        }
+        EXPECT_GE(factors[i].exponent, 1) << n;
+        const uint64_t p = factors[i].prime;
+        EXPECT_TRUE(p < (uint64_t{1} << 40) ? isPrimeByTrialDivision(p) : primes.count(p) == 1) << n << ": " << p;
+        for (int e = 0; e < factors[i].exponent; ++e) product *= p;
+    }
+    EXPECT_TRUE(product == n) << n;
+}
+
+}  // namespace
+
+TEST(PrimeFactorsOf, SmallNumbersAndNumbersThatFoolWeakTests) {
+    for (uint64_t n = 1; n <= 300000; ++n) expectFactorsOf(n);
+    // Carmichael numbers and strong pseudoprimes to small bases; products of two primes near
+    // 2^32 (which only the rho method splits), squares and powers of one prime, the product of
+    // the first 15 primes.
+    for (uint64_t n : {561ull, 41041ull, 3215031751ull, 2152302898747ull, 3474749660383ull, 341550071728321ull,
+                       3825123056546413051ull, 4294967291ull * 4294967279ull, 4294967291ull * 4294967291ull,
+                       65521ull * 65521ull * 65521ull * 65519ull, 1ull << 63, 12157665459056928801ull /* 3^40 */,
+                       614889782588491410ull, 1000000007ull * 998244353ull, 18446744073709551615ull,
+                       999999999989ull * 1000003ull, 1048573ull * 1048571ull * 1048559ull})
+        expectFactorsOf(n);
+    // Primes beyond 2^40, alone and times small ones.
+    const uint64_t largest = 18446744073709551557ull, big = 1000000000000000003ull;  // both prime
+    expectFactorsOf(largest, {largest});
+    expectFactorsOf(big, {big});
+    expectFactorsOf(big * 18, {big});
+    expectFactorsOf(1099511627791ull * 16769023ull, {1099511627791ull});
+}

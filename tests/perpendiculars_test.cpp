@@ -218,6 +218,42 @@ TEST(PerpendicularLattice, StopsWhenTheVisitSaysSoOrTheBudgetRunsOut) {
     EXPECT_LT(withBudget(needed - 1).second, 0);
 }
 
+TEST(PerpendicularLattice, LongRowsOfWholeLengthFromDivisors) {
+    // Where the shortest perpendicular b1 has a whole length, a long row along it gets its
+    // points from divisors: along n2 where w2 = 0, along n3 where w3 = 0, and along slanted b1
+    // such as (2, 2, 1). Rows across 0 and on one side, the row through 0, boxes near the 32-bit
+    // limits; in the build with tiny sizes every row of two points or more goes this way, and a
+    // row with more than two such points is walked instead.
+    struct Case {
+        int64_t w1, w2, w3;
+        Range n1s, n2s, n3s;
+    };
+    const int64_t top = INT_MAX, bottom = INT_MIN;
+    std::vector<Case> cases = {
+        {2, 0, 1, {-3, 100}, {-6000, 6000}, {-8, 8}},       {1, 0, -1, {-20, 20}, {-5000, 5000}, {-20, 20}},
+        {-6, 0, 5, {-40, 40}, {3, 9000}, {-30, 30}},        {3, 5, 0, {-20, 20}, {-12, 12}, {-4500, 4500}},
+        {12, 0, -5, {-60, 60}, {-4200, -2}, {-100, 100}},   {1, 0, 2, {bottom, top}, {top - 5000, top}, {bottom, bottom + 30}},
+        {5, 0, 3, {bottom, bottom + 100}, {bottom, bottom + 4500}, {top - 200, top}},
+    };
+    // Small directions whose b1 has a whole length and two components other than 0.
+    for (int64_t w1 = 1; w1 <= 12; ++w1)
+        for (int64_t w2 = -12; w2 <= 12; ++w2)
+            for (int64_t w3 = -12; w3 <= 12; ++w3) {
+                const LatticeBasis basis = perpendicularBasis(w1, w2, w3);
+                const int64_t* b1 = basis.b1;
+                if ((b1[0] != 0) + (b1[1] != 0) + (b1[2] != 0) < 2 || rootIfSquare(squaredLength(b1[0], b1[1], b1[2])) < 0)
+                    continue;
+                if (cases.size() % 2 == 0) cases.push_back({w1, w2, w3, {-30, 30}, {-30, 30}, {-30, 30}});
+                else cases.push_back({w1, w2, w3, {-90, 20}, {-10, 80}, {-50, 70}});
+            }
+    ASSERT_GT(cases.size(), 20u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", " + std::to_string(c.w3) + ")");
+        expectSameList(listedFromLattice(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s), plainList(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s));
+        if (HasFailure()) return;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The cache
 // ---------------------------------------------------------------------------------------------

@@ -19,6 +19,8 @@ constexpr int kLengthSlots = 16;                        // n1 whose pairs of who
 constexpr std::uint32_t kLengthPairCapacity = 1 << 21;  // such pairs kept, of all those n1
 constexpr std::int64_t kLongestReach = 1 << 16;         // longest n whose pairs are listed by length
 constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
+constexpr std::int64_t kSquareRowFrom = 1 << 12;        // length from which a lattice row is solved from divisors
+constexpr int kSquareRowRoom = 1024;                    // most points taken from one such row, else it is walked
 #elif defined(LOTFUSS_SMALL_CACHES)
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
 // 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
@@ -33,6 +35,8 @@ constexpr int kLengthSlots = 16;
 constexpr std::uint32_t kLengthPairCapacity = 1 << 19;
 constexpr std::int64_t kLongestReach = 1 << 16;
 constexpr std::uint32_t kDirectionCapacity = 1 << 16;
+constexpr std::int64_t kSquareRowFrom = 1 << 12;
+constexpr int kSquareRowRoom = 1024;
 #else
 constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
 constexpr std::uint32_t kWideSlots = 16;
@@ -45,4 +49,9 @@ constexpr int kLengthSlots = 2;
 constexpr std::uint32_t kLengthPairCapacity = 512;
 constexpr std::int64_t kLongestReach = 24;
 constexpr std::uint32_t kDirectionCapacity = 64;
+constexpr std::int64_t kSquareRowFrom = 2;
+constexpr int kSquareRowRoom = 2;
 #endif
+
+// What a row solved from divisors counts against the budget of a lattice walk (lattice.h).
+constexpr std::int64_t kSquareRowCost = 64;

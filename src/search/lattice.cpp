@@ -1,6 +1,8 @@
-// A reduced basis of the whole vectors perpendicular to w.
+// A reduced basis of the whole vectors perpendicular to w, and the points of whole length on
+// its rows where they come from divisors.
 #include "lattice.h"
 
+#include <algorithm>
 #include <utility>
 
 using std::int64_t;
@@ -52,4 +54,85 @@ LatticeBasis perpendicularBasis(int64_t w1, int64_t w2, int64_t w3) {
     // |u| |v| is at most 2/sqrt(3) times |w|, so both now fit 64 bits with room to spare.
     return {{static_cast<int64_t>(u.x), static_cast<int64_t>(u.y), static_cast<int64_t>(u.z)},
             {static_cast<int64_t>(v.x), static_cast<int64_t>(v.y), static_cast<int64_t>(v.z)}};
+}
+
+
+SquareRows squareRowsOf(const LatticeBasis& basis) {
+    SquareRows rows{};
+    const std::int64_t* b1 = basis.b1;
+    const std::int64_t* b2 = basis.b2;
+    rows.s = rootIfSquare(squaredLength(b1[0], b1[1], b1[2]));
+    if (rows.s <= 0) {
+        rows.s = 0;
+        return rows;
+    }
+    // b2 x b1 is w divided by the common divisor of its components: below 2^32 each.
+    const std::uint64_t cross = squaredLength(b2[1] * b1[2] - b2[2] * b1[1], b2[2] * b1[0] - b2[0] * b1[2],
+                                              b2[0] * b1[1] - b2[1] * b1[0]);
+    rows.crossCount = primeFactorsOf(cross, rows.cross);
+    return rows;
+}
+
+int squaresOnRow(const LatticeBasis& basis, const SquareRows& rows, int64_t a, Range bs, int64_t most, int64_t out[],
+                 int room) {
+    __extension__ using Unsigned128 = unsigned __int128;
+    // The prime factors of a^2 * |b2 x b1|^2, both lists ascending, merged.
+    PrimePower ofA[15], primes[30];
+    const int countA = primeFactorsOf(static_cast<std::uint64_t>(a < 0 ? -a : a), ofA);
+    int count = 0;
+    Unsigned128 divisors = 1;
+    for (int i = 0, j = 0; i < countA || j < rows.crossCount;) {
+        if (j == rows.crossCount || (i < countA && ofA[i].prime < rows.cross[j].prime))
+            primes[count] = {ofA[i].prime, 2 * ofA[i++].exponent};
+        else if (i == countA || rows.cross[j].prime < ofA[i].prime)
+            primes[count] = rows.cross[j++];
+        else
+            primes[count] = {ofA[i].prime, 2 * ofA[i++].exponent + rows.cross[j++].exponent};
+        divisors *= static_cast<unsigned>(primes[count++].exponent + 1);
+    }
+    if (divisors / 2 > static_cast<Unsigned128>(most)) return -1;
+    // Within the bounds s^2*|n|^2 stays below 2^100; a row beyond that holds no point of them.
+    Unsigned128 product = 1;
+    for (int i = 0; i < count; ++i)
+        for (int e = 0; e < primes[i].exponent; ++e) {
+            if (product > (Unsigned128{1} << 100) / primes[i].prime) return 0;
+            product *= primes[i].prime;
+        }
+
+    const std::int64_t* b1 = basis.b1;
+    const std::int64_t* b2 = basis.b2;
+    const Wide s = rows.s, along = Wide{a} * (b2[0] * b1[0] + b2[1] * b1[1] + b2[2] * b1[2]);  // Y at b = 0
+    int found = 0;
+    bool full = false;
+    // Each divisor d up to the root, with e = product / d: s*m = (d + e) / 2 and Y = +-(e - d) / 2,
+    // so d and e must be both odd or both even, s must divide s*m, and Y - along must be a
+    // multiple of s^2 whose quotient b lies within bs.
+    auto tryDivisor = [&](Unsigned128 d) {
+        const Unsigned128 e = product / d;
+        if (((d ^ e) & 1) != 0 || (d + e) / 2 % static_cast<Unsigned128>(s) != 0) return;
+        const Wide half = static_cast<Wide>((e - d) / 2);
+        for (Wide y : {-half, half}) {
+            const Wide rest = y - along;
+            if (rest % (s * s) == 0 && bs.lo <= rest / (s * s) && rest / (s * s) <= bs.hi) {
+                if (found == room) {
+                    full = true;
+                    return;
+                }
+                out[found++] = static_cast<int64_t>(rest / (s * s));
+            }
+            if (half == 0) break;
+        }
+    };
+    // The divisors, one prime's exponent after another; a partial product past the root only
+    // grows.
+    auto walk = [&](auto& self, int i, Unsigned128 d) -> void {
+        if (full || d > product / d) return;
+        if (i == count) {
+            tryDivisor(d);
+            return;
+        }
+        for (int e = 0; e <= primes[i].exponent && d <= product / d; ++e, d *= primes[i].prime) self(self, i + 1, d);
+    };
+    walk(walk, 0, 1);
+    return full ? -1 : found;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "cache_sizes.h"
 #include "number_theory.h"
 #include "perpendiculars.h"
 #include "pulse.h"
@@ -22,6 +23,27 @@ struct LatticeBasis {
     std::int64_t b2[3];  // the shortest one beside it
 };
 LatticeBasis perpendicularBasis(std::int64_t w1, std::int64_t w2, std::int64_t w3);
+
+// The points of whole length on the rows of a lattice whose b1 has a whole length s. On the row
+// a, n = a*b2 + b*b1 has n . b1 = Y = a*(b2 . b1) + s^2*b and n x b1 = a*(b2 x b1), so by
+// Lagrange's identity s^2*|n|^2 = Y^2 + a^2*|b2 x b1|^2: |n| = m is whole exactly when
+// (s*m - Y)(s*m + Y) = a^2*|b2 x b1|^2, and the points come from the divisors of that number
+// instead of from walking the row, however long it is.
+struct SquareRows {
+    std::int64_t s;        // the length of b1
+    PrimePower cross[15];  // the prime factors of |b2 x b1|^2, which is the same for every row
+    int crossCount;        // how many different ones
+};
+
+// The rows of `basis` solved from divisors where b1 has a whole length; s is 0 where it has not.
+SquareRows squareRowsOf(const LatticeBasis& basis);
+
+// Writes the b within `bs` for which a*b2 + b*b1 has a whole length (in no useful order) to
+// `out` and returns how many, for a row a other than 0 of a basis whose rows.s is not 0; -1 if
+// they are more than `room`, or if the number has more than `most` divisors up to its root (the
+// row is then quicker to walk).
+int squaresOnRow(const LatticeBasis& basis, const SquareRows& rows, std::int64_t a, Range bs, std::int64_t most,
+                 std::int64_t out[], int room);
 
 // Visits every direction n that forEachPerpendicular visits (n perpendicular to w with n1, n2
 // and n3 in their ranges, n2 != n3, neither of them a component of w, a whole length), but in
@@ -58,15 +80,40 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     };
     // The rows are counted before any is walked, which costs little beside walking them: where
     // the budget does not reach, the caller learns so at once.
+    // Where b1 has a whole length, long rows other than the one through 0 are solved from
+    // divisors (SquareRows), which costs about as much as a short row; the prime factors that
+    // all rows share are found once, when the first such row comes.
+    const std::uint64_t b1Squared = squaredLength(b1[0], b1[1], b1[2]);
+    const bool squareB1 = rootIfSquare(b1Squared) > 0;
+    auto byDivisors = [&](std::int64_t a, Range bs) { return squareB1 && a != 0 && bs.hi - bs.lo >= kSquareRowFrom; };
     if (budget) {
         for (std::int64_t a = as.lo; a <= as.hi; ++a) {
             const Range bs = rowOf(a);
-            if ((*budget -= bs.lo > bs.hi ? 1 : 2 + (bs.hi - bs.lo)) < 0) return false;
+            const std::int64_t cost = bs.lo > bs.hi ? 1 : byDivisors(a, bs) ? kSquareRowCost : 2 + (bs.hi - bs.lo);
+            if ((*budget -= cost) < 0) return false;
         }
     }
-    const std::uint64_t b1Squared = squaredLength(b1[0], b1[1], b1[2]);
+    SquareRows rows{};
+    rows.s = 0;
     for (std::int64_t a = as.lo; a <= as.hi; ++a) {
         const Range bs = rowOf(a);
+        if (byDivisors(a, bs)) {
+            if (rows.s == 0) rows = squareRowsOf(basis);
+            std::int64_t bsFound[kSquareRowRoom];
+            const int found = squaresOnRow(basis, rows, a, bs, std::max<std::int64_t>(64, (bs.hi - bs.lo) / 8),
+                                           bsFound, kSquareRowRoom);
+            beat(kSquareRowCost);
+            if (found >= 0) {
+                for (int i = 0; i < found; ++i) {
+                    const std::int64_t b = bsFound[i];
+                    const std::int64_t n1 = a * b2[0] + b * b1[0], n2 = a * b2[1] + b * b1[1], n3 = a * b2[2] + b * b1[2];
+                    if (n2 == n3 || n2 == w1 || n2 == w2 || n2 == w3 || n3 == w1 || n3 == w2 || n3 == w3) continue;
+                    if (!visit(Perpendicular{n1, n2, n3, rootIfSquare(squaredLength(n1, n2, n3))})) return false;
+                }
+                continue;
+            }
+            // Too many divisors, or too many points: the row is walked.
+        }
         beat(bs.lo > bs.hi ? 1 : 2 + (bs.hi - bs.lo));
         if (bs.lo > bs.hi) continue;
         const std::int64_t first[3] = {a * b2[0] + bs.lo * b1[0], a * b2[1] + bs.lo * b1[1], a * b2[2] + bs.lo * b1[2]};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <numeric>
 #include <utility>
 
 using std::int64_t;
@@ -228,4 +229,105 @@ int squareCompletions(uint32_t s, std::int32_t out[120]) {
         out[found++] = static_cast<std::int32_t>((e - d) / 2);
     }
     return found;
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Prime factors of 64-bit numbers
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+__extension__ using Unsigned128 = unsigned __int128;  // products of two numbers below 2^64
+
+uint64_t productModulo(uint64_t a, uint64_t b, uint64_t m) {
+    return static_cast<uint64_t>(Unsigned128{a} * b % m);
+}
+
+uint64_t powerModulo(uint64_t base, uint64_t exponent, uint64_t m) {
+    uint64_t result = 1 % m;
+    for (base %= m; exponent; exponent >>= 1, base = productModulo(base, base, m))
+        if (exponent & 1) result = productModulo(result, base, m);
+    return result;
+}
+
+// Miller and Rabin's test, for odd n > 3. These seven bases decide every n below 2^64.
+bool isPrime(uint64_t n) {
+    const int twos = std::countr_zero(n - 1);
+    const uint64_t odd = (n - 1) >> twos;
+    for (uint64_t base : {2ull, 325ull, 9375ull, 28178ull, 450775ull, 9780504ull, 1795265022ull}) {
+        uint64_t x = powerModulo(base, odd, n);
+        if (x == 0 || x == 1 || x == n - 1) continue;  // a base that is a multiple of n says nothing
+        bool composite = true;
+        for (int i = 1; i < twos && composite; ++i) {
+            x = productModulo(x, x, n);
+            if (x == n - 1) composite = false;
+        }
+        if (composite) return false;
+    }
+    return true;
+}
+
+// A divisor of the odd composite n other than 1 and n, by Pollard's rho method in Brent's form,
+// with the products of 64 differences taken together before each gcd.
+uint64_t someDivisor(uint64_t n) {
+    for (uint64_t c = 1;; ++c) {
+        auto next = [&](uint64_t x) { return (productModulo(x, x, n) + c) % n; };
+        uint64_t x = 2, y = 2, saved = 2, product = 1, divisor = 1;
+        for (uint64_t length = 1; divisor == 1; length *= 2) {
+            x = y;
+            for (uint64_t i = 0; i < length && divisor == 1; i += 64) {
+                saved = y;
+                for (uint64_t j = 0; j < 64 && j < length - i; ++j) {
+                    y = next(y);
+                    product = productModulo(product, x > y ? x - y : y - x, n);
+                }
+                divisor = std::gcd(product, n);
+            }
+        }
+        if (divisor == n) {
+            // The 64 steps together met n: they are taken again one at a time.
+            divisor = 1;
+            for (y = saved; divisor == 1;) {
+                y = next(y);
+                divisor = std::gcd(x > y ? x - y : y - x, n);
+            }
+        }
+        if (divisor != n) return divisor;  // else another c
+    }
+}
+
+// Hands each prime factor of n > 1 (no prime below 1024 divides it) to `take`, once for each
+// time it divides n, in no useful order.
+template <typename Take>
+void splitLarge(uint64_t n, Take&& take) {
+    if (n < (uint64_t{1} << 20) || isPrime(n)) {
+        take(n);  // below 2^20 and without a factor below 2^10: a prime
+        return;
+    }
+    const uint64_t d = someDivisor(n);
+    splitLarge(d, take);
+    splitLarge(n / d, take);
+}
+
+}  // namespace
+
+int primeFactorsOf(uint64_t n, PrimePower out[15]) {
+    int count = 0;
+    auto take = [&](uint64_t p) {
+        for (int i = 0; i < count; ++i)
+            if (out[i].prime == p) {
+                ++out[i].exponent;
+                return;
+            }
+        out[count++] = PrimePower{p, 1};
+    };
+    for (uint64_t p = 2; p < 1024 && n > 1; p += p == 2 ? 1 : 2)
+        while (n % p == 0) {
+            n /= p;
+            take(p);
+        }
+    if (n > 1) splitLarge(n, take);
+    std::sort(out, out + count, [](const PrimePower& a, const PrimePower& b) { return a.prime < b.prime; });
+    return count;
 }

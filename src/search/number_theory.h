@@ -30,6 +30,18 @@ int sumsOfTwoSquares(std::uint32_t a, std::uint32_t b, std::int32_t (*out)[2], i
 // (r + u) they come from the divisors of s.
 int squareCompletions(std::uint32_t s, std::int32_t out[120]);
 
+// A prime and how often it divides a number.
+struct PrimePower {
+    std::uint64_t prime;  // the prime
+    int exponent;         // how often it divides, at least 1
+};
+
+// The prime factors of n >= 1, ascending, with their exponents, written to `out`; returns how
+// many different ones there are (a number below 2^64 has at most 15). Small primes are divided
+// out, and what is left is split by Pollard's rho method, each part tested by Miller and Rabin's
+// test with bases that decide every number below 2^64.
+int primeFactorsOf(std::uint64_t n, PrimePower out[15]);
+
 // x^2 + y^2 + z^2, for components within 32 bits (below 2^64).
 inline std::uint64_t squaredLength(std::int64_t x, std::int64_t y, std::int64_t z) {
     auto square = [](std::int64_t v) { return static_cast<std::uint64_t>(v) * static_cast<std::uint64_t>(v); };
