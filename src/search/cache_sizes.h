@@ -21,6 +21,7 @@ constexpr std::int64_t kLongestReach = 1 << 16;         // longest n whose pairs
 constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
 constexpr std::int64_t kSquareRowFrom = 1 << 12;        // length from which a lattice row is solved from divisors
 constexpr int kSquareRowRoom = 1024;                    // most points taken from one such row, else it is walked
+constexpr std::int64_t kSievedRowFrom = 1024;           // length from which a lattice row is walked with a sieve
 #elif defined(LOTFUSS_SMALL_CACHES)
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
 // 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
@@ -37,6 +38,7 @@ constexpr std::int64_t kLongestReach = 1 << 16;
 constexpr std::uint32_t kDirectionCapacity = 1 << 16;
 constexpr std::int64_t kSquareRowFrom = 1 << 12;
 constexpr int kSquareRowRoom = 1024;
+constexpr std::int64_t kSievedRowFrom = 1024;
 #else
 constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
 constexpr std::uint32_t kWideSlots = 16;
@@ -51,7 +53,12 @@ constexpr std::int64_t kLongestReach = 24;
 constexpr std::uint32_t kDirectionCapacity = 64;
 constexpr std::int64_t kSquareRowFrom = 2;
 constexpr int kSquareRowRoom = 2;
+constexpr std::int64_t kSievedRowFrom = 3;
 #endif
+
+// How many lattice points the walk of one k's box may pass for each n2 of its range: walking
+// the n2 in order costs about as much (interval_search.cpp).
+constexpr std::int64_t kPointsPerN2 = 32;
 
 // What a row solved from divisors counts against the budget of a lattice walk (lattice.h).
 constexpr std::int64_t kSquareRowCost = 64;

@@ -152,8 +152,11 @@ void emitSearchingAnew(Walk& walk, const int64_t F[3], Range ks) {
         // progressions of n3 are walked in order instead. At the widest bounds a box holds
         // some 2^24 values of n2 but only a few thousand points. (Where w3 is 0, the walk of n2
         // finds the n3 of each row from divisors, which is quicker still.)
+        // Walking the n2 in order costs some 30 times as much per n2 as the sieved walk of the
+        // lattice (lattice.h) per point, so the lattice is walked wherever it holds fewer
+        // points than that, even where that is more than a list may take to make.
         uint32_t size = 0;
-        int64_t budget = kLongestListing;
+        int64_t budget = std::max(kLongestListing, kPointsPerN2 * (n2s.hi - n2s.lo + 1));
         const bool walked = w3 != 0 && n2s.hi - n2s.lo >= kLatticeFrom && forEachPerpendicularInLattice(
             w1, w2, w3, n1s, n2s, n3s,
             [&](const Perpendicular& n) {

@@ -3,6 +3,7 @@
 #include "lattice.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 using std::int64_t;
@@ -135,4 +136,41 @@ int squaresOnRow(const LatticeBasis& basis, const SquareRows& rows, int64_t a, R
     };
     walk(walk, 0, 1);
     return full ? -1 : found;
+}
+
+RowSieve rowSieveOf(const int64_t first[3], const int64_t b1[3]) {
+    static constexpr std::uint32_t moduli[kSieveModuli] = {64, 63, 65, 11};
+    // The squares modulo each, as bits.
+    static constexpr auto squares = [] {
+        std::array<std::array<std::uint64_t, 2>, kSieveModuli> bits{};
+        for (int i = 0; i < kSieveModuli; ++i)
+            for (std::uint32_t x = 0; x < moduli[i]; ++x) {
+                const std::uint32_t r = x * x % moduli[i];
+                bits[i][r / 64] |= std::uint64_t{1} << (r % 64);
+            }
+        return bits;
+    }();
+    RowSieve sieve{};
+    for (int i = 0; i < kSieveModuli; ++i) {
+        const std::int64_t m = moduli[i];
+        auto reduced = [m](Wide x) { return static_cast<std::uint32_t>((x % m + m) % m); };
+        // |first + b*b1|^2 modulo m, and what it grows by from b to b + 1, which itself grows by
+        // 2 |b1|^2.
+        std::uint32_t q = reduced(Wide{first[0]} * first[0] + Wide{first[1]} * first[1] + Wide{first[2]} * first[2]);
+        const std::uint32_t b1Squared = reduced(Wide{b1[0]} * b1[0] + Wide{b1[1]} * b1[1] + Wide{b1[2]} * b1[2]);
+        std::uint32_t grow = reduced(2 * (Wide{first[0]} * b1[0] + Wide{first[1]} * b1[1] + Wide{first[2]} * b1[2]) + b1Squared);
+        const std::uint32_t growGrows = 2 * b1Squared % m;
+        std::uint64_t* bits = sieve.mayBe[i];
+        for (std::uint32_t b = 0; b < m; ++b) {
+            if ((squares[i][q / 64] >> (q % 64)) & 1) bits[b / 64] |= std::uint64_t{1} << (b % 64);
+            q = (q + grow) % m;
+            grow = (grow + growGrows) % m;
+        }
+        // The pattern repeats with period m: the 64 bits after it, for windows that reach past m.
+        for (std::uint32_t b = m; b < m + 64; ++b)
+            if ((bits[(b - m) / 64] >> ((b - m) % 64)) & 1) bits[b / 64] |= std::uint64_t{1} << (b % 64);
+        sieve.modulus[i] = moduli[i];
+        sieve.offset[i] = 0;
+    }
+    return sieve;
 }

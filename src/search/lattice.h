@@ -8,6 +8,7 @@
 // times quicker. The points come in no useful order; the cache sorts what it keeps.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "cache_sizes.h"
@@ -23,6 +24,32 @@ struct LatticeBasis {
     std::int64_t b2[3];  // the shortest one beside it
 };
 LatticeBasis perpendicularBasis(std::int64_t w1, std::int64_t w2, std::int64_t w3);
+
+// A sieve for the points of one long row, whose squared length is a quadratic in b: a square
+// is a square modulo 64, 63, 65 and 11 too, and all but about 1 in 120 of the b fail one of
+// these, which bit masks tell for 64 b at a time; only the others are tried for a square.
+constexpr int kSieveModuli = 4;
+struct RowSieve {
+    std::uint64_t mayBe[kSieveModuli][3];  // per modulus m, bit j set if b = j (mod m) may give a square, j < m + 64
+    std::uint32_t modulus[kSieveModuli];   // the moduli
+    std::uint32_t offset[kSieveModuli];    // the first b of the next block, modulo each
+};
+
+// The sieve of the row whose first point (its b at 0) is `first`, along b1.
+RowSieve rowSieveOf(const std::int64_t first[3], const std::int64_t b1[3]);
+
+// The next 64 b of the row, from the first on: bit j set if the b j after the block's first may
+// give a square.
+inline std::uint64_t nextSievedBlock(RowSieve& sieve) {
+    std::uint64_t mayBe = ~std::uint64_t{0};
+    for (int i = 0; i < kSieveModuli; ++i) {
+        const std::uint32_t at = sieve.offset[i], word = at / 64, shift = at % 64;
+        const std::uint64_t* bits = sieve.mayBe[i];
+        mayBe &= shift == 0 ? bits[word] : (bits[word] >> shift) | (bits[word + 1] << (64 - shift));
+        sieve.offset[i] = (at + 64) % sieve.modulus[i];
+    }
+    return mayBe;
+}
 
 // The points of whole length on the rows of a lattice whose b1 has a whole length s. On the row
 // a, n = a*b2 + b*b1 has n . b1 = Y = a*(b2 . b1) + s^2*b and n x b1 = a*(b2 x b1), so by
@@ -117,6 +144,22 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         beat(bs.lo > bs.hi ? 1 : 2 + (bs.hi - bs.lo));
         if (bs.lo > bs.hi) continue;
         const std::int64_t first[3] = {a * b2[0] + bs.lo * b1[0], a * b2[1] + bs.lo * b1[1], a * b2[2] + bs.lo * b1[2]};
+        if (bs.hi - bs.lo >= kSievedRowFrom) {
+            RowSieve sieve = rowSieveOf(first, b1);
+            for (std::int64_t block = bs.lo; block <= bs.hi; block += 64) {
+                std::uint64_t mayBe = nextSievedBlock(sieve);
+                if (bs.hi - block < 63) mayBe &= (std::uint64_t{2} << (bs.hi - block)) - 1;
+                for (; mayBe; mayBe &= mayBe - 1) {
+                    const std::int64_t b = block + std::countr_zero(mayBe);
+                    const std::int64_t n1 = a * b2[0] + b * b1[0], n2 = a * b2[1] + b * b1[1], n3 = a * b2[2] + b * b1[2];
+                    const std::int64_t root = rootIfSquare(squaredLength(n1, n2, n3));
+                    if (root < 0) continue;
+                    if (n2 == n3 || n2 == w1 || n2 == w2 || n2 == w3 || n3 == w1 || n3 == w2 || n3 == w3) continue;
+                    if (!visit(Perpendicular{n1, n2, n3, root})) return false;
+                }
+            }
+            continue;
+        }
         // |n + b1|^2 = |n|^2 + (2 n.b1 + |b1|^2), and that step grows by 2 |b1|^2 from point
         // to point. The sums may wrap around 2^64 on the way, but each squared length itself
         // is below 2^64, so it comes out exact.
