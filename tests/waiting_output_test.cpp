@@ -66,7 +66,8 @@ TEST(WaitingOutput, EachExerciseOfTheRealSearchReachesThePipeFiftyPulsesAfterItI
         int exercises;  // how many to watch
     };
     // Bounds where many exercises lie a hundred pulses or more apart.
-    const Case cases[] = {{{-10000000, 10000000}, 16}, {{-9000000, 10000000}, 12}};
+    const Case cases[] = {{{-8000000, 9000000}, 40}, {{-9000000, 10000000}, 40}, {{-6000000, 10000000}, 40},
+                          {{-40000000, 50000000}, 24}};
     int stretches = 0;  // exercises found more than 52 pulses before the next
     for (const Case& x : cases) {
         SCOPED_TRACE(std::to_string(x.bounds.lower) + ".." + std::to_string(x.bounds.upper));
