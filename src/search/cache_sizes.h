@@ -56,9 +56,11 @@ constexpr int kSquareRowRoom = 2;
 constexpr std::int64_t kSievedRowFrom = 3;
 #endif
 
-// How many lattice points the walk of one k's box may pass for each n2 of its range: walking
-// the n2 in order costs about as much (interval_search.cpp).
+// How many lattice points the walk of one k's box may pass for each n2 of its range (walking
+// the n2 in order costs about as much), and at most (interval_search.cpp).
 constexpr std::int64_t kPointsPerN2 = 32;
+constexpr std::int64_t kLongestWalk = std::int64_t{1} << 28;
 
-// What a row solved from divisors counts against the budget of a lattice walk (lattice.h).
-constexpr std::int64_t kSquareRowCost = 64;
+// What a row solved from divisors counts against the budget of a lattice walk (lattice.h): its
+// factoring takes about as long as walking that many points.
+constexpr std::int64_t kSquareRowCost = 2048;

@@ -154,9 +154,10 @@ void emitSearchingAnew(Walk& walk, const int64_t F[3], Range ks) {
         // finds the n3 of each row from divisors, which is quicker still.)
         // Walking the n2 in order costs some 30 times as much per n2 as the sieved walk of the
         // lattice (lattice.h) per point, so the lattice is walked wherever it holds fewer
-        // points than that, even where that is more than a list may take to make.
+        // points than that, even where that is more than a list may take to make; but not
+        // beyond a fraction of a second, since the walk in order hands on exercises as it goes.
         uint32_t size = 0;
-        int64_t budget = std::max(kLongestListing, kPointsPerN2 * (n2s.hi - n2s.lo + 1));
+        int64_t budget = std::clamp(kPointsPerN2 * (n2s.hi - n2s.lo + 1), kLongestListing, kLongestWalk);
         const bool walked = w3 != 0 && n2s.hi - n2s.lo >= kLatticeFrom && forEachPerpendicularInLattice(
             w1, w2, w3, n1s, n2s, n3s,
             [&](const Perpendicular& n) {
