@@ -21,7 +21,7 @@ constexpr std::int64_t kLongestReach = 1 << 16;         // longest n whose pairs
 constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
 constexpr std::int64_t kSquareRowFrom = 1 << 12;        // length from which a lattice row is solved from divisors
 constexpr int kSquareRowRoom = 1024;                    // most points taken from one such row, else it is walked
-constexpr std::int64_t kSievedRowFrom = 1024;           // length from which a lattice row is walked with a sieve
+constexpr std::int64_t kSievedRowFrom = 2048;           // length from which a lattice row is walked with a sieve
 #elif defined(LOTFUSS_SMALL_CACHES)
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
 // 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
@@ -38,7 +38,7 @@ constexpr std::int64_t kLongestReach = 1 << 16;
 constexpr std::uint32_t kDirectionCapacity = 1 << 16;
 constexpr std::int64_t kSquareRowFrom = 1 << 12;
 constexpr int kSquareRowRoom = 1024;
-constexpr std::int64_t kSievedRowFrom = 1024;
+constexpr std::int64_t kSievedRowFrom = 2048;
 #else
 constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
 constexpr std::uint32_t kWideSlots = 16;

@@ -160,15 +160,17 @@ RowSieve rowSieveOf(const int64_t first[3], const int64_t b1[3]) {
         const std::uint32_t b1Squared = reduced(Wide{b1[0]} * b1[0] + Wide{b1[1]} * b1[1] + Wide{b1[2]} * b1[2]);
         std::uint32_t grow = reduced(2 * (Wide{first[0]} * b1[0] + Wide{first[1]} * b1[1] + Wide{first[2]} * b1[2]) + b1Squared);
         const std::uint32_t growGrows = 2 * b1Squared % m;
+        // The pattern repeats with period m; it is written on for 64 b beyond m, for the windows
+        // that reach past m. (Sums of two residues are reduced by one subtraction: no division.)
         std::uint64_t* bits = sieve.mayBe[i];
-        for (std::uint32_t b = 0; b < m; ++b) {
-            if ((squares[i][q / 64] >> (q % 64)) & 1) bits[b / 64] |= std::uint64_t{1} << (b % 64);
-            q = (q + grow) % m;
-            grow = (grow + growGrows) % m;
+        const std::uint32_t mu = static_cast<std::uint32_t>(m);
+        for (std::uint32_t b = 0; b < mu + 64; ++b) {
+            bits[b / 64] |= ((squares[i][q / 64] >> (q % 64)) & 1) << (b % 64);
+            q += grow;
+            q -= q >= mu ? mu : 0;
+            grow += growGrows;
+            grow -= grow >= mu ? mu : 0;
         }
-        // The pattern repeats with period m: the 64 bits after it, for windows that reach past m.
-        for (std::uint32_t b = m; b < m + 64; ++b)
-            if ((bits[(b - m) / 64] >> ((b - m) % 64)) & 1) bits[b / 64] |= std::uint64_t{1} << (b % 64);
         sieve.modulus[i] = moduli[i];
         sieve.offset[i] = 0;
     }
