@@ -205,3 +205,56 @@ TEST(PrimeFactorsOf, SmallNumbersAndNumbersThatFoolWeakTests) {
     expectFactorsOf(big * 18, {big});
     expectFactorsOf(1099511627791ull * 16769023ull, {1099511627791ull});
 }
+
+TEST(SquareCompletionsOf, AgainstTheTableBelowTwoTo20AndKnownCountsBeyond) {
+    // Below 2^20 both ways agree (the table's way is checked against a plain loop above).
+    for (uint64_t s = 1; s < 300000; s += 1 + s / 5000) {
+        std::int32_t want[120];
+        const int wanted = squareCompletions(static_cast<std::uint32_t>(s), want);
+        int count;
+        const uint64_t* got = squareCompletionsOf(s, count);
+        ASSERT_EQ(count, wanted) << s;
+        for (int i = 0; i < count; ++i) ASSERT_EQ(got[i], static_cast<uint64_t>(want[i])) << s;
+    }
+    // Beyond: s = p*q of odd primes has u = (s - 1) / 2 and (q - p) / 2; 2 * odd has none; a
+    // square of an odd prime has 0 and (p^2 - 1) / 2; every u found makes a square, ascending.
+    struct Case {
+        uint64_t s;
+        std::vector<uint64_t> us;
+    };
+    const uint64_t p = 4294967291ull, q = 4294967279ull;
+    const Case cases[] = {
+        {p * q, {(p - q) / 2, (p * q - 1) / 2}},
+        {2 * 1000000007ull, {}},
+        {p * p, {0, (p * p - 1) / 2}},
+        {4 * 1000000007ull, {1000000007ull - 1}},
+    };
+    for (const Case& c : cases) {
+        int count;
+        const uint64_t* got = squareCompletionsOf(c.s, count);
+        ASSERT_EQ(std::vector<uint64_t>(got, got + count), c.us) << c.s;
+    }
+    // Many divisors: 2^6 * 3^4 * 5^3 * 7^2 * 11 * 13 * 17 * 19 * 23 * 29 * 31 * 37, checked one by one.
+    const uint64_t many = 64ull * 81 * 125 * 49 * 11 * 13 * 17 * 19 * 23 * 29 * 31 * 37;
+    int count;
+    const uint64_t* got = squareCompletionsOf(many, count);
+    EXPECT_GT(count, 1000);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            ASSERT_LT(got[i - 1], got[i]);
+        }
+        __extension__ using Unsigned128 = unsigned __int128;
+        const Unsigned128 square = static_cast<Unsigned128>(got[i]) * got[i] + many;
+        auto root = static_cast<Unsigned128>(std::sqrt(static_cast<long double>(square)));
+        while (root * root > square) --root;
+        while ((root + 1) * (root + 1) <= square) ++root;
+        ASSERT_TRUE(root * root == square) << got[i];
+    }
+    // and their number is that of the divisor pairs of one parity: d and e both even, d = 2d',
+    // e = 2e' with d' * e' = many / 4, d' <= e', each pair once.
+    int pairs = 0;
+    const uint64_t quarter = many / 4;
+    for (uint64_t d = 1; d * d <= quarter; ++d)
+        if (quarter % d == 0) ++pairs;
+    EXPECT_EQ(count, pairs);
+}

@@ -133,6 +133,11 @@ TEST(ForEachPerpendicular, LongRowsWhereW3IsZero) {
         {7, -7, 0, {-50, 50}, {-50, 50}, {-900, -3}},     {3, -6, 0, {-60, 60}, {-25, 25}, {4, 700}},
         {1, 2, 0, {-40, 40}, {-20, 20}, {-32, 32}},       {1, 2, 0, {-40, 40}, {-20, 20}, {-32, 33}},
         {1, 1, 0, {-2000, 2000}, {720, 730}, {-300, 300}},
+        // Rows longer than 2^16 with n1^2 + n2^2 past the table: factored, up to 2^62.
+        {1, 1, 0, {-2000, 2000}, {730, 733}, {-70000, 70000}},
+        {1, 2, 0, {INT_MIN, INT_MAX}, {100000000, 100000002}, {-100000, 100000}},
+        {-3, 6, 0, {INT_MIN, INT_MAX}, {INT_MAX - 3, INT_MAX}, {INT_MIN, INT_MIN + 140000}},
+        {7, 5, 0, {INT_MIN, INT_MAX}, {-1000000000, -999999990}, {-75000, -3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", 0), n3 from " +

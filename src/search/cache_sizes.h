@@ -22,6 +22,7 @@ constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered f
 constexpr std::int64_t kSquareRowFrom = 1 << 12;        // length from which a lattice row is solved from divisors
 constexpr int kSquareRowRoom = 1024;                    // most points taken from one such row, else it is walked
 constexpr std::int64_t kSievedRowFrom = 2048;           // length from which a lattice row is walked with a sieve
+constexpr std::int64_t kFactoredRowFrom = 1 << 16;      // length from which a row of n3 (w3 = 0) has n1^2 + n2^2 factored
 #elif defined(LOTFUSS_SMALL_CACHES)
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
 // 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
@@ -39,6 +40,7 @@ constexpr std::uint32_t kDirectionCapacity = 1 << 16;
 constexpr std::int64_t kSquareRowFrom = 1 << 12;
 constexpr int kSquareRowRoom = 1024;
 constexpr std::int64_t kSievedRowFrom = 2048;
+constexpr std::int64_t kFactoredRowFrom = 1 << 16;
 #else
 constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
 constexpr std::uint32_t kWideSlots = 16;
@@ -54,6 +56,7 @@ constexpr std::uint32_t kDirectionCapacity = 64;
 constexpr std::int64_t kSquareRowFrom = 2;
 constexpr int kSquareRowRoom = 2;
 constexpr std::int64_t kSievedRowFrom = 3;
+constexpr std::int64_t kFactoredRowFrom = 64;
 #endif
 
 // How many lattice points the walk of one k's box may pass for each n2 of its range (walking

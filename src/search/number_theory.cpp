@@ -331,3 +331,30 @@ int primeFactorsOf(uint64_t n, PrimePower out[15]) {
     std::sort(out, out + count, [](const PrimePower& a, const PrimePower& b) { return a.prime < b.prime; });
     return count;
 }
+
+const uint64_t* squareCompletionsOf(uint64_t s, int& count) {
+    // A number below 2^64 has at most 103,680 divisors, so fewer than 2^16 of them lie below
+    // its root.
+    static uint64_t completions[1 << 16];
+    PrimePower primes[15];
+    const int different = primeFactorsOf(s, primes);
+    count = 0;
+    // s = (r - u)(r + u): every divisor d up to the root with e = s / d of its parity gives
+    // u = (e - d) / 2. The divisors are made one prime's exponent after another; a partial
+    // product past the root only grows.
+    auto walk = [&](auto& self, int i, uint64_t d) -> void {
+        if (d > s / d) return;
+        if (i == different) {
+            const uint64_t e = s / d;
+            if (((d ^ e) & 1) == 0) completions[count++] = (e - d) / 2;
+            return;
+        }
+        for (int e = 0; e <= primes[i].exponent; ++e, d *= primes[i].prime) {
+            self(self, i + 1, d);
+            if (d > s / d / primes[i].prime) break;  // the next power would pass the root
+        }
+    };
+    walk(walk, 0, 1);
+    std::sort(completions, completions + count);
+    return completions;
+}

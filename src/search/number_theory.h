@@ -30,6 +30,10 @@ int sumsOfTwoSquares(std::uint32_t a, std::uint32_t b, std::int32_t (*out)[2], i
 // (r + u) they come from the divisors of s.
 int squareCompletions(std::uint32_t s, std::int32_t out[120]);
 
+// The same for any 1 <= s < 2^64: every u >= 0 for which s + u^2 is a square, ascending, from
+// the prime factors of s; `count` is set to how many. Valid until the next call.
+const std::uint64_t* squareCompletionsOf(std::uint64_t s, int& count);
+
 // A prime and how often it divides a number.
 struct PrimePower {
     std::uint64_t prime;  // the prime

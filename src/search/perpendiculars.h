@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "cache_sizes.h"
 #include "number_theory.h"
 #include "pulse.h"
 #include "ranges.h"
@@ -27,17 +28,21 @@ bool inSearchOrder(const P& p, const P& q) {
 }
 
 // Visits in ascending n3 the n = (n1, n2, n3) with n3 within `n3s`, other than n2 and the
-// components of w, and a whole length, for n1^2 + n2^2 below 2^20 and not 0; false if `visit`
-// stopped.
+// components of w, and a whole length, for n1^2 + n2^2 not 0; false if `visit` stopped. Below
+// 2^20 the divisors come from a table, beyond it from factoring, which takes longer.
 template <typename Visit>
 bool visitByDivisors(std::int64_t n1, std::int64_t n2, Range n3s, std::int64_t w1, std::int64_t w2, std::int64_t w3,
                      Visit&& visit) {
-    const auto s = static_cast<std::uint32_t>(n1 * n1 + n2 * n2);
-    std::int32_t us[120];
-    const int count = squareCompletions(s, us);
+    const std::uint64_t s = squaredLength(n1, n2, 0);
+    std::int32_t small[120];
+    const std::uint64_t* large = nullptr;
+    int count;
+    if (s < (1u << 20)) count = squareCompletions(static_cast<std::uint32_t>(s), small);
+    else large = squareCompletionsOf(s, count);
+    auto u = [&](int j) { return large ? static_cast<std::int64_t>(large[j]) : std::int64_t{small[j]}; };
     // The n3 = -u first, the largest u first, then the n3 = u; 0 only once.
     for (int j = 0; j < 2 * count; ++j) {
-        const std::int64_t n3 = j < count ? -std::int64_t{us[count - 1 - j]} : std::int64_t{us[j - count]};
+        const std::int64_t n3 = j < count ? -u(count - 1 - j) : u(j - count);
         if ((j < count && n3 == 0) || n3 < n3s.lo || n3 > n3s.hi) continue;
         if (n3 == n2 || n3 == w1 || n3 == w2 || n3 == w3) continue;
         if (!visit(Perpendicular{n1, n2, n3, rootIfSquare(squaredLength(n1, n2, n3))})) return false;
@@ -83,9 +88,10 @@ bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Ran
         if (w3 == 0 && row > 64) {
             // With w3 = 0, n1 and n2 stay the same along the row and every n3 is allowed: the
             // n3 that give a whole length come from the divisors of n1^2 + n2^2 (not 0, since
-            // n2 = 0 would equal w3), however long the row.
+            // n2 = 0 would equal w3), however long the row; beyond 2^20 they must be factored,
+            // which pays only for rows longer than kFactoredRowFrom.
             const std::int64_t n1 = -(w2 * n2) / w1;
-            if (squaredLength(n1, n2, 0) < (1u << 20)) {
+            if (squaredLength(n1, n2, 0) < (1u << 20) || row > kFactoredRowFrom) {
                 if (!visitByDivisors(n1, n2, n3Span, w1, w2, w3, visit)) return false;
                 continue;
             }
