@@ -146,6 +146,30 @@ TEST(ForEachPerpendicular, LongRowsWhereW3IsZero) {
     }
 }
 
+TEST(ForEachPerpendicular, LongRowsThroughTheSieveOfSquares) {
+    // Rows of n3 of 2048 points and more are walked through the sieve of squares: rows of just
+    // that many points and more, steps of 1 and more, n3 across 0 and near the 32-bit limits;
+    // in the build with tiny sizes every row of three points or more.
+    struct Case {
+        int64_t w1, w2, w3;
+        Range n1s, n2s, n3s;
+    };
+    const int64_t top = INT_MAX, bottom = INT_MIN;
+    // (Only directions whose |w|^2 is a sum of two squares have perpendiculars of whole length.)
+    const Case cases[] = {
+        {1, 2, 2, {-100000, 100000}, {-3, 3}, {-5000, 5000}},     {2, 3, 6, {-100000, 100000}, {-20, 20}, {-5000, 5000}},
+        {4, -5, 3, {-40000, 40000}, {-6, 6}, {-30000, 30000}},    {4, -5, 3, {-40000, 40000}, {-6, 6}, {-8189, 1}},
+        {4, -5, 3, {-40000, 40000}, {-6, 6}, {-8193, 1}},         {4, -5, 3, {-40000, 40000}, {-6, 6}, {-8197, 1}},
+        {-2, 1, 2, {bottom, top}, {top - 3, top}, {bottom, bottom + 9000}},
+        {4, -5, 3, {bottom, top}, {-2, 2}, {top - 40000, top}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", " + std::to_string(c.w3) + "), n3 from " +
+                     std::to_string(c.n3s.lo));
+        expectSameList(listed(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s), plainList(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s));
+    }
+}
+
 TEST(ForEachPerpendicular, StopsWhenTheVisitSaysSo) {
     const Range box{-9, 9};
     const std::vector<Perpendicular> all = plainList(3, 4, 5, box, box, box);

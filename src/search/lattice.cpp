@@ -3,7 +3,6 @@
 #include "lattice.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 using std::int64_t;
@@ -136,43 +135,4 @@ int squaresOnRow(const LatticeBasis& basis, const SquareRows& rows, int64_t a, R
     };
     walk(walk, 0, 1);
     return full ? -1 : found;
-}
-
-RowSieve rowSieveOf(const int64_t first[3], const int64_t b1[3]) {
-    static constexpr std::uint32_t moduli[kSieveModuli] = {64, 63, 65, 11};
-    // The squares modulo each, as bits.
-    static constexpr auto squares = [] {
-        std::array<std::array<std::uint64_t, 2>, kSieveModuli> bits{};
-        for (int i = 0; i < kSieveModuli; ++i)
-            for (std::uint32_t x = 0; x < moduli[i]; ++x) {
-                const std::uint32_t r = x * x % moduli[i];
-                bits[i][r / 64] |= std::uint64_t{1} << (r % 64);
-            }
-        return bits;
-    }();
-    RowSieve sieve{};
-    for (int i = 0; i < kSieveModuli; ++i) {
-        const std::int64_t m = moduli[i];
-        auto reduced = [m](Wide x) { return static_cast<std::uint32_t>((x % m + m) % m); };
-        // |first + b*b1|^2 modulo m, and what it grows by from b to b + 1, which itself grows by
-        // 2 |b1|^2.
-        std::uint32_t q = reduced(Wide{first[0]} * first[0] + Wide{first[1]} * first[1] + Wide{first[2]} * first[2]);
-        const std::uint32_t b1Squared = reduced(Wide{b1[0]} * b1[0] + Wide{b1[1]} * b1[1] + Wide{b1[2]} * b1[2]);
-        std::uint32_t grow = reduced(2 * (Wide{first[0]} * b1[0] + Wide{first[1]} * b1[1] + Wide{first[2]} * b1[2]) + b1Squared);
-        const std::uint32_t growGrows = 2 * b1Squared % m;
-        // The pattern repeats with period m; it is written on for 64 b beyond m, for the windows
-        // that reach past m. (Sums of two residues are reduced by one subtraction: no division.)
-        std::uint64_t* bits = sieve.mayBe[i];
-        const std::uint32_t mu = static_cast<std::uint32_t>(m);
-        for (std::uint32_t b = 0; b < mu + 64; ++b) {
-            bits[b / 64] |= ((squares[i][q / 64] >> (q % 64)) & 1) << (b % 64);
-            q += grow;
-            q -= q >= mu ? mu : 0;
-            grow += growGrows;
-            grow -= grow >= mu ? mu : 0;
-        }
-        sieve.modulus[i] = moduli[i];
-        sieve.offset[i] = 0;
-    }
-    return sieve;
 }

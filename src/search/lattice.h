@@ -16,6 +16,7 @@
 #include "perpendiculars.h"
 #include "pulse.h"
 #include "ranges.h"
+#include "square_sieve.h"
 
 // Two vectors that span every whole n perpendicular to w, reduced: |b1| <= |b2| and
 // |b1 . b2| <= |b1|^2 / 2. For w with 32-bit components, not 0.
@@ -24,32 +25,6 @@ struct LatticeBasis {
     std::int64_t b2[3];  // the shortest one beside it
 };
 LatticeBasis perpendicularBasis(std::int64_t w1, std::int64_t w2, std::int64_t w3);
-
-// A sieve for the points of one long row, whose squared length is a quadratic in b: a square
-// is a square modulo 64, 63, 65 and 11 too, and all but about 1 in 120 of the b fail one of
-// these, which bit masks tell for 64 b at a time; only the others are tried for a square.
-constexpr int kSieveModuli = 4;
-struct RowSieve {
-    std::uint64_t mayBe[kSieveModuli][3];  // per modulus m, bit j set if b = j (mod m) may give a square, j < m + 64
-    std::uint32_t modulus[kSieveModuli];   // the moduli
-    std::uint32_t offset[kSieveModuli];    // the first b of the next block, modulo each
-};
-
-// The sieve of the row whose first point (its b at 0) is `first`, along b1.
-RowSieve rowSieveOf(const std::int64_t first[3], const std::int64_t b1[3]);
-
-// The next 64 b of the row, from the first on: bit j set if the b j after the block's first may
-// give a square.
-inline std::uint64_t nextSievedBlock(RowSieve& sieve) {
-    std::uint64_t mayBe = ~std::uint64_t{0};
-    for (int i = 0; i < kSieveModuli; ++i) {
-        const std::uint32_t at = sieve.offset[i], word = at / 64, shift = at % 64;
-        const std::uint64_t* bits = sieve.mayBe[i];
-        mayBe &= shift == 0 ? bits[word] : (bits[word] >> shift) | (bits[word + 1] << (64 - shift));
-        sieve.offset[i] = (at + 64) % sieve.modulus[i];
-    }
-    return mayBe;
-}
 
 // The points of whole length on the rows of a lattice whose b1 has a whole length s. On the row
 // a, n = a*b2 + b*b1 has n . b1 = Y = a*(b2 . b1) + s^2*b and n x b1 = a*(b2 x b1), so by

@@ -6,12 +6,14 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "cache_sizes.h"
 #include "number_theory.h"
 #include "pulse.h"
 #include "ranges.h"
+#include "square_sieve.h"
 
 // A direction n that suits the line's direction: n1 as n2 and n3 make it perpendicular to w,
 // and the length of n.
@@ -46,6 +48,30 @@ bool visitByDivisors(std::int64_t n1, std::int64_t n2, Range n3s, std::int64_t w
         if ((j < count && n3 == 0) || n3 < n3s.lo || n3 > n3s.hi) continue;
         if (n3 == n2 || n3 == w1 || n3 == w2 || n3 == w3) continue;
         if (!visit(Perpendicular{n1, n2, n3, rootIfSquare(squaredLength(n1, n2, n3))})) return false;
+    }
+    return true;
+}
+
+// Visits in ascending n3 the n = (n1 + j*n1Step, n2, n3 + j*step), j = 0, 1, ..., up to n3 = last,
+// other than n2 and the components of w, that have a whole length, trying only those that the
+// sieve of squares lets through; false if `visit` stopped. For long rows.
+template <typename Visit>
+bool visitSieved(std::int64_t n1, std::int64_t n2, std::int64_t n3, std::int64_t n1Step, std::int64_t step,
+                 std::int64_t last, std::int64_t w1, std::int64_t w2, std::int64_t w3, Visit&& visit) {
+    const std::int64_t first[3] = {n1, n2, n3}, along[3] = {n1Step, 0, step};
+    const std::int64_t points = (last - n3) / step + 1;
+    RowSieve sieve = rowSieveOf(first, along);
+    for (std::int64_t block = 0; block < points; block += 64) {
+        std::uint64_t mayBe = nextSievedBlock(sieve);
+        if (points - 1 - block < 63) mayBe &= (std::uint64_t{2} << (points - 1 - block)) - 1;
+        for (; mayBe; mayBe &= mayBe - 1) {
+            const std::int64_t j = block + std::countr_zero(mayBe);
+            const std::int64_t m1 = n1 + j * n1Step, m3 = n3 + j * step;
+            if (m3 == n2 || m3 == w1 || m3 == w2 || m3 == w3) continue;
+            const std::int64_t root = rootIfSquare(squaredLength(m1, n2, m3));
+            if (root < 0) continue;
+            if (!visit(Perpendicular{m1, n2, m3, root})) return false;
+        }
     }
     return true;
 }
@@ -100,6 +126,10 @@ bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Ran
         // Along the progression n1 changes by the same whole amount at every step.
         std::int64_t n1 = -(w2 * n2 + w3 * n3) / w1;
         const std::int64_t n1Step = w1 > 0 ? -(w3 / divisor) : w3 / divisor;
+        if (row >= kSievedRowFrom) {
+            if (!visitSieved(n1, n2, n3, n1Step, step, n3Span.hi, w1, w2, w3, visit)) return false;
+            continue;
+        }
         for (; n3 <= n3Span.hi; n3 += step, n1 += n1Step) {
             if (n3 == n2 || n3 == w1 || n3 == w2 || n3 == w3) continue;
             const std::int64_t root = rootIfSquare(squaredLength(n1, n2, n3));
