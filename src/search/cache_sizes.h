@@ -19,6 +19,9 @@ constexpr int kLengthSlots = 16;                        // n1 whose pairs of who
 constexpr std::uint32_t kLengthPairCapacity = 1 << 21;  // such pairs kept, of all those n1
 constexpr std::int64_t kLongestReach = 1 << 16;         // longest n whose pairs are listed by length
 constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
+constexpr std::int64_t kThirdCapacity = 1 << 18;        // w3 gathered for one (A, w1, w2)
+constexpr std::int64_t kGatherThirdsFrom = 64;          // fewer w3 than this are all tried
+constexpr std::int64_t kThirdPairCost = 4;              // following one (n1, n2) costs as much as trying this many w3
 #elif defined(LOTFUSS_SMALL_CACHES)
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
 // 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
@@ -33,6 +36,9 @@ constexpr int kLengthSlots = 16;
 constexpr std::uint32_t kLengthPairCapacity = 1 << 19;
 constexpr std::int64_t kLongestReach = 1 << 16;
 constexpr std::uint32_t kDirectionCapacity = 1 << 16;
+constexpr std::int64_t kThirdCapacity = 1 << 16;
+constexpr std::int64_t kGatherThirdsFrom = 64;
+constexpr std::int64_t kThirdPairCost = 4;
 #else
 constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
 constexpr std::uint32_t kWideSlots = 16;
@@ -45,4 +51,7 @@ constexpr int kLengthSlots = 2;
 constexpr std::uint32_t kLengthPairCapacity = 512;
 constexpr std::int64_t kLongestReach = 24;
 constexpr std::uint32_t kDirectionCapacity = 64;
+constexpr std::int64_t kThirdCapacity = 32;
+constexpr std::int64_t kGatherThirdsFrom = 2;
+constexpr std::int64_t kThirdPairCost = 0;  // 0: the w3 are gathered wherever n1 and n2 are short enough
 #endif

@@ -1,0 +1,113 @@
+// The w3 that go with one (w1, w2), found from their perpendiculars.
+//
+// Where one bound is near the 32-bit limit and the other small (-2147483648..100), the
+// gathering of (w2, w3) gives up: n1 may take millions of values over all of w2. But once w2
+// is set, w1*n1 + w2*n2 = -w3*n3 with w1 and w2 near -2^31 and every positive value at most
+// 100 leaves n1 and n2 only the few values below some hundreds, for every sign of w3, n1, n2
+// and n3; only n3 can be long (where w3 is small). Each (n1, n2) then has a few n3 that give n
+// a whole length, found from the divisors of n1^2 + n2^2 however long n3 is, and each such n
+// gives at most one w3 = -(w1*n1 + w2*n2) / n3. So the w3 worth trying are gathered from some
+// thousands of pairs instead of trying the two billion w3 one by one, each with its lattice.
+#include <algorithm>
+
+#include "cache_sizes.h"
+#include "gathered_directions.h"
+#include "number_theory.h"
+
+using std::int64_t;
+using std::uint32_t;
+
+namespace {
+
+// The w3 gathered for one (w1, w2), as w3 - all.lo, so that they fit 32 bits.
+uint32_t thirds[kThirdCapacity];
+
+// The ranges of n1, n2 and n3 (n1s, n2s, n3s, narrowed in place) of one choice of their signs
+// and of w3's (w3Part) that can meet w1*n1 + w2*n2 + w3*n3 = 0: each term lies within what the
+// other two leave. Narrowing one range narrows the others in turn, so it is done a few times.
+void narrowBySum(int64_t w1, int64_t w2, Range w3Part, Range& n1s, Range& n2s, Range& n3s) {
+    for (int round = 0; round < 4; ++round) {
+        const Range one = productsOf({w1, w1}, n1s), three = productsOf(w3Part, n3s);
+        n2s = solveMultiple(w2, -(Wide{one.hi} + three.hi), -(Wide{one.lo} + three.lo), n2s);
+        if (n2s.lo > n2s.hi) return;
+        const Range two = productsOf({w2, w2}, n2s);
+        n1s = solveMultiple(w1, -(Wide{two.hi} + three.hi), -(Wide{two.lo} + three.lo), n1s);
+        if (n1s.lo > n1s.hi) return;
+        const Range first = productsOf({w1, w1}, n1s);
+        n3s = factorsReaching(n3s, w3Part, -(Wide{first.hi} + two.hi), -(Wide{first.lo} + two.lo));
+        if (n3s.lo > n3s.hi) return;
+    }
+}
+
+}  // namespace
+
+int64_t gatherThirds(int64_t w1, int64_t w2, Range w3s, Range box, Range all, int64_t mostPairs,
+                     const uint32_t*& found) {
+    found = thirds;
+    Range w3Parts[3], n1Parts[3], nParts[3];
+    const int w3Count = signParts(w3s, w3Parts), n1Count = signParts(all, n1Parts), nCount = signParts(box, nParts);
+    // First the blocks of signs are narrowed and weighed, then followed: the pairs (n1, n2) to
+    // follow must be few enough, and short enough for the divisors.
+    struct Block {
+        Range w3Part, n1s, n2s, n3s;  // the w3 and the n of one choice of signs
+    };
+    Block blocks[3 * 3 * 3 * 3];
+    int blockCount = 0;
+    Wide pairs = 0;
+    for (int i = 0; i < w3Count; ++i)
+        for (int a = 0; a < n1Count; ++a)
+            for (int b = 0; b < nCount; ++b)
+                for (int c = 0; c < nCount; ++c) {
+                    Block block{w3Parts[i], n1Parts[a], nParts[b], nParts[c]};
+                    narrowBySum(w1, w2, block.w3Part, block.n1s, block.n2s, block.n3s);
+                    if (block.n1s.lo > block.n1s.hi || block.n2s.lo > block.n2s.hi || block.n3s.lo > block.n3s.hi)
+                        continue;
+                    // n1 = n2 = 0 leaves n3 = 0 or w3 = 0; n3 = 0 with both not 0 serves every w3.
+                    const int64_t l1 = largest(block.n1s), l2 = largest(block.n2s);
+                    if (l1 * l1 + l2 * l2 >= (int64_t{1} << 20)) return -1;
+                    pairs += Wide{span(block.n1s)} * span(block.n2s);
+                    blocks[blockCount++] = block;
+                }
+    if (pairs > mostPairs) return -1;
+    int64_t gathered = 0;
+    auto add = [&](int64_t w3) {
+        if (gathered == kThirdCapacity) return false;
+        thirds[gathered++] = static_cast<uint32_t>(w3 - all.lo);
+        return true;
+    };
+    for (int j = 0; j < blockCount; ++j) {
+        const Block& block = blocks[j];
+        const Range three = productsOf(block.w3Part, block.n3s);
+        for (int64_t n1 = block.n1s.lo; n1 <= block.n1s.hi; ++n1) {
+            // w2*n2 = -w1*n1 - w3*n3 leaves the n2 of a strip, narrower than the block's.
+            const Range n2s = solveMultiple(w2, -(Wide{w1 * n1} + three.hi), -(Wide{w1 * n1} + three.lo), block.n2s);
+            for (int64_t n2 = n2s.lo; n2 <= n2s.hi; ++n2) {
+                // With n1 and n2 odd, n1^2 + n2^2 is 2 (mod 4), which no difference of two
+                // squares (r - n3) * (r + n3) is.
+                if ((n1 & n2 & 1) != 0) continue;
+                const int64_t target = -(w1 * n1 + w2 * n2);  // what w3*n3 must come to
+                if (n1 == 0 && n2 == 0) {
+                    // Then w3*n3 = 0 with n3 not 0 (n would be 0): w3 = 0.
+                    if (block.w3Part.lo <= 0 && 0 <= block.w3Part.hi && !add(0)) return kTooManyDirections;
+                    continue;
+                }
+                std::int32_t us[120];
+                const int count = squareCompletions(static_cast<uint32_t>(n1 * n1 + n2 * n2), us);
+                for (int u = 0; u < count; ++u)
+                    for (const int64_t n3 : {int64_t{us[u]}, -int64_t{us[u]}}) {
+                        if (n3 < block.n3s.lo || n3 > block.n3s.hi) continue;
+                        // n3 = 0 makes n perpendicular to w for every w3, if to (w1, w2) at all.
+                        if (n3 == 0) {
+                            if (target == 0) return -1;
+                            continue;
+                        }
+                        if (target % n3 != 0) continue;
+                        const int64_t w3 = target / n3;
+                        if (w3 >= block.w3Part.lo && w3 <= block.w3Part.hi && !add(w3)) return kTooManyDirections;
+                    }
+            }
+        }
+    }
+    std::sort(thirds, thirds + gathered);
+    return std::unique(thirds, thirds + gathered) - thirds;
+}
