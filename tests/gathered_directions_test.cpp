@@ -96,16 +96,19 @@ TEST(GatheredDirections, HoldEveryDirectionWithAPerpendicularInOrder) {
 TEST(GatheredThirds, HoldEveryW3WithAPerpendicularInOrder) {
     // Lopsided bounds, where n1 and n2 are short for every sign, so that the gathering serves;
     // symmetric ones, where it serves for some (w1, w2) only; and w2 = 0, w3 of one sign and
-    // w3 = 0 alone among the w3s. The box is cut as the search cuts it.
+    // w3 = 0 alone among the w3s. The box is cut as the search cuts it, by up to five values
+    // that A, w1 and w2 take, while n1 may take every value.
     struct Case {
         Range all, w1s, w2s, w3s, box;
     };
     const Case cases[] = {
-        {{-40, 3}, {-40, -30}, {-40, 3}, {-40, 3}, {-38, 3}},   {{-3, 40}, {30, 40}, {-3, 40}, {-3, 40}, {-3, 38}},
+        {{-40, 3}, {-40, -30}, {-40, 3}, {-40, 3}, {-35, 3}},   {{-3, 40}, {30, 40}, {-3, 40}, {-3, 40}, {-3, 35}},
         {{-60, 2}, {-60, -50}, {-60, -40}, {-60, 2}, {-57, 2}}, {{-2, 60}, {50, 60}, {40, 60}, {-2, 60}, {-2, 57}},
         {{-12, 12}, {-12, 12}, {-12, 12}, {-12, 12}, {-12, 12}}, {{-30, 5}, {-30, 5}, {0, 0}, {-30, 5}, {-28, 5}},
         {{-30, 5}, {-30, -25}, {-30, 5}, {-30, -1}, {-30, 5}},   {{-5, 30}, {20, 30}, {-5, 30}, {0, 0}, {-5, 30}},
         {{-25, 25}, {-25, -20}, {-25, 25}, {1, 25}, {-22, 25}},
+        // A box much narrower than the bounds, which n1 is not held to.
+        {{-50, 3}, {-50, -40}, {-50, 3}, {-50, 3}, {-12, 3}},   {{-3, 50}, {40, 50}, {-3, 50}, {-3, 50}, {-3, 12}},
     };
     int gatheredCases = 0, thirdsFound = 0, refused = 0;
     for (const Case& c : cases)

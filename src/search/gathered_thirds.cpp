@@ -62,7 +62,6 @@ int64_t gatherThirds(int64_t w1, int64_t w2, Range w3s, Range box, Range all, in
                     narrowBySum(w1, w2, block.w3Part, block.n1s, block.n2s, block.n3s);
                     if (block.n1s.lo > block.n1s.hi || block.n2s.lo > block.n2s.hi || block.n3s.lo > block.n3s.hi)
                         continue;
-                    // n1 = n2 = 0 leaves n3 = 0 or w3 = 0; n3 = 0 with both not 0 serves every w3.
                     const int64_t l1 = largest(block.n1s), l2 = largest(block.n2s);
                     if (l1 * l1 + l2 * l2 >= (int64_t{1} << 20)) return -1;
                     pairs += Wide{span(block.n1s)} * span(block.n2s);
@@ -85,12 +84,9 @@ int64_t gatherThirds(int64_t w1, int64_t w2, Range w3s, Range box, Range all, in
                 // With n1 and n2 odd, n1^2 + n2^2 is 2 (mod 4), which no difference of two
                 // squares (r - n3) * (r + n3) is.
                 if ((n1 & n2 & 1) != 0) continue;
+                // n1 = n2 = 0 would need w3 = 0 = n2, two values that must differ.
+                if (n1 == 0 && n2 == 0) continue;
                 const int64_t target = -(w1 * n1 + w2 * n2);  // what w3*n3 must come to
-                if (n1 == 0 && n2 == 0) {
-                    // Then w3*n3 = 0 with n3 not 0 (n would be 0): w3 = 0.
-                    if (block.w3Part.lo <= 0 && 0 <= block.w3Part.hi && !add(0)) return kTooManyDirections;
-                    continue;
-                }
                 std::int32_t us[120];
                 const int count = squareCompletions(static_cast<uint32_t>(n1 * n1 + n2 * n2), us);
                 for (int u = 0; u < count; ++u)
