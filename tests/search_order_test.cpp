@@ -215,7 +215,11 @@ INSTANTIATE_TEST_SUITE_P(
                     WideCase{{-2, 65537}, searchExercises, 2000, 3, {-2, 40}},
                     WideCase{{-1073741824, 1}, searchExercises, 2000, 3, {-40, 1}},
                     WideCase{{-1073741825, 1}, searchExercises, 2000, 3, {-40, 1}},
-                    WideCase{{-1, 1073741825}, searchExercises, 2000, 3, {-1, 40}}),
+                    WideCase{{-1, 1073741825}, searchExercises, 2000, 3, {-1, 40}},
+                    // One bound near the 32-bit limit, the other small: the w3 of each (w1, w2)
+                    // gathered from the short (n1, n2) and the n3 of whole length.
+                    WideCase{{INT_MIN, 100}, searchExercises, 2000, 3, {-150, 100}},
+                    WideCase{{-168274358, 168}, searchExercises, 2000, 3, {-100, 168}}),
     wideCaseName);
 
 // The interval search a little beyond the reference's reach, with every (A, w) of its first

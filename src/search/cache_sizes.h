@@ -23,6 +23,9 @@ constexpr std::int64_t kSquareRowFrom = 1 << 12;        // length from which a l
 constexpr int kSquareRowRoom = 1024;                    // most points taken from one such row, else it is walked
 constexpr std::int64_t kSievedRowFrom = 2048;           // length from which a lattice row is walked with a sieve
 constexpr std::int64_t kFactoredRowFrom = 1 << 16;      // length from which a row of n3 (w3 = 0) has n1^2 + n2^2 factored
+constexpr std::int64_t kThirdCapacity = 1 << 18;        // w3 gathered for one (A, w1, w2)
+constexpr std::int64_t kGatherThirdsFrom = 64;          // fewer w3 than this are all tried
+constexpr std::int64_t kThirdPairCost = 4;              // following one (n1, n2) costs as much as trying this many w3
 #elif defined(LOTFUSS_SMALL_CACHES)
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
 // 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
@@ -41,6 +44,9 @@ constexpr std::int64_t kSquareRowFrom = 1 << 12;
 constexpr int kSquareRowRoom = 1024;
 constexpr std::int64_t kSievedRowFrom = 2048;
 constexpr std::int64_t kFactoredRowFrom = 1 << 16;
+constexpr std::int64_t kThirdCapacity = 1 << 16;
+constexpr std::int64_t kGatherThirdsFrom = 64;
+constexpr std::int64_t kThirdPairCost = 4;
 #else
 constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
 constexpr std::uint32_t kWideSlots = 16;
@@ -57,6 +63,9 @@ constexpr std::int64_t kSquareRowFrom = 2;
 constexpr int kSquareRowRoom = 2;
 constexpr std::int64_t kSievedRowFrom = 3;
 constexpr std::int64_t kFactoredRowFrom = 64;
+constexpr std::int64_t kThirdCapacity = 32;
+constexpr std::int64_t kGatherThirdsFrom = 2;
+constexpr std::int64_t kThirdPairCost = 0;  // 0: the w3 are gathered wherever n1 and n2 are short enough
 #endif
 
 // How many lattice points the walk of one k's box may pass for each n2 of its range (walking

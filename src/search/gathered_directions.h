@@ -24,5 +24,15 @@ std::int64_t gatherDirections(std::int64_t w1, Range w2s, Range w3s, Range box, 
 // a large w2 keeps n2 short, and the pairs of few n2 need no listing.
 Range pieceOfDirections(Range w2s, std::int64_t from);
 
+// For a w2 with which the gathering of (w2, w3) gave up (gathered_thirds.cpp): gathers, sorted
+// and each once, every w3 of w3s for which some n with n1 within `all`, n2 and n3 within `box`,
+// n2 other than w3 and a whole length is perpendicular to w = (w1, w2, w3), and possibly some
+// others; each is written as w3 - all.lo. Returns how many, or -1 if n1 and n2 are not short
+// enough (more than `mostPairs` pairs of them to follow, or too long for the divisors), or
+// kTooManyDirections if there are more w3 than can be held: then every w3 must be tried.
+// `found` stays valid until the next call.
+std::int64_t gatherThirds(std::int64_t w1, std::int64_t w2, Range w3s, Range box, Range all, std::int64_t mostPairs,
+                          const std::uint32_t*& found);
+
 // Forgets the n listed for earlier bounds; a search calls it before it starts.
 void forgetWholeLengths();

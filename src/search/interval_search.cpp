@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 
 #include "cache_sizes.h"
 #include "gathered_directions.h"
@@ -278,11 +279,29 @@ void tryGathered(Walk& walk, const uint64_t* directions, int64_t gathered) {
     }
 }
 
+// Tries the w3 worth trying with the current w2: where there are many, those gathered from
+// the perpendiculars of (w1, w2) if that works out, otherwise every one.
+void tryThirds(Walk& walk) {
+    const Range w3s = walk.w3s;
+    if (span(w3s) >= kGatherThirdsFrom) {
+        // Gathering is worth it where it follows fewer pairs (n1, n2) than it saves trying w3.
+        const int64_t mostPairs = kThirdPairCost > 0 ? span(w3s) / kThirdPairCost : INT64_MAX;
+        const uint32_t* thirds;
+        const int64_t gathered = gatherThirds(walk.used[3], walk.used[4], w3s, trimmed(walk.all, walk.used, 5),
+                                              walk.all, mostPairs, thirds);
+        if (gathered >= 0) {
+            // tryW3 changes only used[5] and used[6], so the list stays that of this (w1, w2).
+            for (int64_t i = 0; i < gathered; ++i) tryW3(walk, walk.all.lo + static_cast<int64_t>(thirds[i]));
+            return;
+        }
+    }
+    for (int64_t w3 = w3s.lo; w3 <= w3s.hi; ++w3) tryW3(walk, w3);
+}
+
 // Tries every direction with w2 within `w2s`.
 void tryEveryDirection(Walk& walk, Range w2s) {
     for (int64_t w2 = w2s.lo; w2 <= w2s.hi; ++w2)
-        if (tryW2(walk, w2))
-            for (int64_t w3 = walk.w3s.lo; w3 <= walk.w3s.hi; ++w3) tryW3(walk, w3);
+        if (tryW2(walk, w2)) tryThirds(walk);
 }
 
 // The n that small w2 allow may be too long to list: then the w2 are gathered piece by piece,
