@@ -15,10 +15,14 @@ constexpr std::uint32_t kLongestList = 1 << 16;         // longest list kept; lo
 constexpr std::int64_t kLongestListing = 20000000;      // most lattice points walked to make one list
 constexpr std::int64_t kLatticeFrom = 1 << 16;          // width of n2 from which the box of one k walks its lattice
 constexpr std::uint32_t kOneKRoom = 1 << 16;            // perpendiculars of one k put in order after that walk
-constexpr int kLengthSlots = 16;                        // n1 whose pairs of whole length are kept at once
+constexpr int kLengthSlots = 64;                        // n1 whose pairs of whole length are kept at once
 constexpr std::uint32_t kLengthPairCapacity = 1 << 21;  // such pairs kept, of all those n1
 constexpr std::int64_t kLongestReach = 1 << 16;         // longest n whose pairs are listed by length
 constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
+constexpr std::uint32_t kKeptSlots = 256;               // widest bounds whose w1 each keep their directions
+constexpr std::uint32_t kKeptDirectionCapacity = 1 << 20;  // directions kept, of all those w1
+constexpr std::int64_t kMostDirectionsTried = 1 << 14;  // most directions of one w1 tried for a perpendicular
+constexpr std::int64_t kDirectionTrialPoints = 1 << 12; // most lattice points walked in that for one direction
 #elif defined(LOTFUSS_SMALL_CACHES)
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
 // 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
@@ -29,10 +33,14 @@ constexpr std::uint32_t kLongestList = 1 << 14;
 constexpr std::int64_t kLongestListing = 5000000;
 constexpr std::int64_t kLatticeFrom = 1 << 16;
 constexpr std::uint32_t kOneKRoom = 1 << 14;
-constexpr int kLengthSlots = 16;
+constexpr int kLengthSlots = 64;
 constexpr std::uint32_t kLengthPairCapacity = 1 << 19;
 constexpr std::int64_t kLongestReach = 1 << 16;
 constexpr std::uint32_t kDirectionCapacity = 1 << 16;
+constexpr std::uint32_t kKeptSlots = 256;
+constexpr std::uint32_t kKeptDirectionCapacity = 1 << 18;
+constexpr std::int64_t kMostDirectionsTried = 1 << 14;
+constexpr std::int64_t kDirectionTrialPoints = 1 << 12;
 #else
 constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
 constexpr std::uint32_t kWideSlots = 16;
@@ -45,4 +53,8 @@ constexpr int kLengthSlots = 2;
 constexpr std::uint32_t kLengthPairCapacity = 512;
 constexpr std::int64_t kLongestReach = 24;
 constexpr std::uint32_t kDirectionCapacity = 64;
+constexpr std::uint32_t kKeptSlots = 12;               // -5..5 keeps directions, -1..12 does not
+constexpr std::uint32_t kKeptDirectionCapacity = 48;   // runs full at once
+constexpr std::int64_t kMostDirectionsTried = 64;      // -3..3 tries directions, -5..5 does not
+constexpr std::int64_t kDirectionTrialPoints = 6;      // some boxes hold too many points to tell
 #endif
