@@ -21,7 +21,7 @@ constexpr std::int64_t kLongestReach = 1 << 16;         // longest n whose pairs
 constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
 constexpr std::uint32_t kKeptSlots = 256;               // widest bounds whose w1 each keep their directions
 constexpr std::uint32_t kKeptDirectionCapacity = 1 << 20;  // directions kept, of all those w1
-constexpr std::int64_t kMostDirectionsTried = 1 << 14;  // most directions of one w1 tried for a perpendicular
+constexpr std::int64_t kMostDirectionsTried = 1 << 13;  // most directions of one w1 tried for a perpendicular (-1..63 tries them, -60..60 not)
 constexpr std::int64_t kDirectionTrialPoints = 1 << 12; // most lattice points walked in that for one direction
 #elif defined(LOTFUSS_SMALL_CACHES)
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
@@ -39,7 +39,7 @@ constexpr std::int64_t kLongestReach = 1 << 16;
 constexpr std::uint32_t kDirectionCapacity = 1 << 16;
 constexpr std::uint32_t kKeptSlots = 256;
 constexpr std::uint32_t kKeptDirectionCapacity = 1 << 18;
-constexpr std::int64_t kMostDirectionsTried = 1 << 14;
+constexpr std::int64_t kMostDirectionsTried = 1 << 13;
 constexpr std::int64_t kDirectionTrialPoints = 1 << 12;
 #else
 constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
@@ -54,7 +54,7 @@ constexpr std::uint32_t kLengthPairCapacity = 512;
 constexpr std::int64_t kLongestReach = 24;
 constexpr std::uint32_t kDirectionCapacity = 64;
 constexpr std::uint32_t kKeptSlots = 12;               // -5..5 keeps directions, -1..12 does not
-constexpr std::uint32_t kKeptDirectionCapacity = 48;   // runs full at once
+constexpr std::uint32_t kKeptDirectionCapacity = 160;  // runs full after a few lists
 constexpr std::int64_t kMostDirectionsTried = 64;      // -3..3 tries directions, -5..5 does not
 constexpr std::int64_t kDirectionTrialPoints = 6;      // some boxes hold too many points to tell
 #endif

@@ -82,19 +82,11 @@ void emit(Walk& walk, int64_t k, int64_t n1, int64_t n2, int64_t n3, int64_t roo
 // list: each entry allows one range of k, and k sweeps over those ranges.
 void emitFromList(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t size, Range ks) {
     const int64_t A1 = walk.used[0], A2 = walk.used[1], A3 = walk.used[2], t = walk.used[6];
-    const Range all = walk.all;
-    auto inside = [all](int64_t x) { return all.lo <= x && x <= all.hi; };
     uint32_t places = 0;
     for (uint32_t i = 0; i < size; ++i) {
         const WidePerp& p = list[i];
         if (p.n2 == A1 || p.n2 == A2 || p.n2 == A3 || p.n2 == t) continue;
         if (p.n3 == A1 || p.n3 == A2 || p.n3 == A3 || p.n3 == t) continue;
-        // The k that keep R = F + k*n inside form a range that holds 0 (F lies inside), so one
-        // that holds any other k holds 1 or -1: where neither F + n nor F - n lies inside, the
-        // entry gives no exercise, as is told here without a division.
-        if (!(inside(F[0] + p.n1) && inside(F[1] + p.n2) && inside(F[2] + p.n3)) &&
-            !(inside(F[0] - p.n1) && inside(F[1] - p.n2) && inside(F[2] - p.n3)))
-            continue;
         Range its = multiplesWithin(F[0], p.n1, walk.all, ks);
         its = multiplesWithin(F[1], p.n2, walk.all, its);
         its = multiplesWithin(F[2], p.n3, walk.all, its);
