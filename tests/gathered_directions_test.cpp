@@ -96,7 +96,7 @@ TEST(GatheredDirections, KeptForEachBoxHoldEveryDirectionWithAPerpendicular) {
     // Bounds at most 12 values wide, so that the tiny build keeps directions too; the boxes of
     // one w1 come and go as A trims the bounds: more of them than are kept at once, some coming
     // back after others pushed them out. In the tiny build the store runs full, and the boxes
-    // of up to 8 values have their directions tried one by one.
+    // of up to 8 values where gathering fails have their directions tried one by one.
     const Range bounds[] = {{-3, 8}, {-8, 3}, {-5, 5}, {-1, 10}, {-3, 4}};
     int keptCases = 0, directionsFound = 0;
     for (const Range all : bounds) {
@@ -111,7 +111,11 @@ TEST(GatheredDirections, KeptForEachBoxHoldEveryDirectionWithAPerpendicular) {
                                {all.lo + 3, all.hi - 2},
                                all,
                                {all.lo, all.hi - 1},
-                               {all.lo + 1, all.hi}};
+                               {all.lo + 1, all.hi},
+                               // Boxes of three values, too few directions to gather: they are
+                               // tried one by one, with n1 beyond the box.
+                               {all.lo + 1, all.lo + 3},
+                               {all.hi - 3, all.hi - 1}};
         for (const Range box : boxes)
             for (int64_t w1 = all.lo; w1 <= all.hi; ++w1) {
                 if (w1 == 0) continue;
