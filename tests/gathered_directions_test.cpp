@@ -1,5 +1,5 @@
-// The directions (and the w3 of one (w1, w2)) gathered from their perpendiculars against every
-// direction that has one, found by trying each n of the box.
+// The directions gathered from their perpendiculars, those kept for each (w1, box), and the w3 of
+// one (w1, w2), against every direction that has one, found by trying each n of the box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,6 +140,60 @@ TEST(GatheredThirds, HoldEveryW3WithAPerpendicularInOrder) {
     EXPECT_GT(gatheredCases, 1000);
     EXPECT_GT(refused, 100);
     EXPECT_GT(thirdsFound, 3000);
+}
+
+TEST(GatheredDirections, KeptForEachBoxHoldEveryDirectionWithAPerpendicular) {
+    // Bounds at most 12 values wide, so that the tiny build keeps directions too; the boxes of
+    // one w1 come and go as A trims the bounds: more of them than are kept at once, some coming
+    // back after others pushed them out. In the tiny build the store runs full, and the boxes
+    // of up to 8 values where gathering fails have their directions tried one by one.
+    const Range bounds[] = {{-3, 8}, {-8, 3}, {-5, 5}, {-1, 10}, {-3, 4}};
+    int keptCases = 0, directionsFound = 0;
+    for (const Range all : bounds) {
+        forgetKeptDirections();
+        forgetWholeLengths();
+        const Range boxes[] = {all,
+                               {all.lo + 1, all.hi},
+                               all,
+                               {all.lo, all.hi - 1},
+                               {all.lo + 2, all.hi},
+                               {all.lo + 1, all.hi - 1},
+                               {all.lo + 3, all.hi - 2},
+                               all,
+                               {all.lo, all.hi - 1},
+                               {all.lo + 1, all.hi},
+                               // Boxes of three values, too few directions to gather: they are
+                               // tried one by one, with n1 beyond the box.
+                               {all.lo + 1, all.lo + 3},
+                               {all.hi - 3, all.hi - 1}};
+        for (const Range box : boxes)
+            for (int64_t w1 = all.lo; w1 <= all.hi; ++w1) {
+                if (w1 == 0) continue;
+                SCOPED_TRACE("bounds " + std::to_string(all.lo) + ".." + std::to_string(all.hi) + ", box " +
+                             std::to_string(box.lo) + ".." + std::to_string(box.hi) + ", w1 = " + std::to_string(w1));
+                const std::uint64_t* found = nullptr;
+                const int64_t count = keptDirections(w1, box, all, found);
+                if (count < 0) continue;  // none kept: the search gathers for each A then
+                ++keptCases;
+                ASSERT_TRUE(std::is_sorted(found, found + count));
+                ASSERT_TRUE(std::adjacent_find(found, found + count) == found + count) << "each once";
+                std::set<std::pair<int64_t, int64_t>> kept;
+                for (int64_t i = 0; i < count; ++i)
+                    kept.insert({all.lo + static_cast<int64_t>(found[i] >> 32),
+                                 all.lo + static_cast<int64_t>(found[i] & 0xFFFFFFFFu)});
+                for (int64_t w2 = box.lo; w2 <= box.hi; ++w2)
+                    for (int64_t w3 = box.lo; w3 <= box.hi; ++w3) {
+                        if (w2 == w3 || w2 == w1 || w3 == w1 || !hasPerpendicular(w1, w2, w3, box, all)) continue;
+                        ++directionsFound;
+                        EXPECT_TRUE(kept.count({w2, w3})) << "w2 = " << w2 << ", w3 = " << w3;
+                    }
+                if (HasFailure()) return;
+            }
+    }
+    // The table is not one where nothing is kept or nothing has a perpendicular (the tiny build
+    // keeps fewer lists: some do not fit its store).
+    EXPECT_GT(keptCases, 150) << directionsFound;
+    EXPECT_GT(directionsFound, 500) << keptCases;
 }
 
 }  // namespace

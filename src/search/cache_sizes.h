@@ -15,7 +15,7 @@ constexpr std::uint32_t kLongestList = 1 << 16;         // longest list kept; lo
 constexpr std::int64_t kLongestListing = 20000000;      // most lattice points walked to make one list
 constexpr std::int64_t kLatticeFrom = 1 << 16;          // width of n2 from which the box of one k walks its lattice
 constexpr std::uint32_t kOneKRoom = 1 << 16;            // perpendiculars of one k put in order after that walk
-constexpr int kLengthSlots = 16;                        // n1 whose pairs of whole length are kept at once
+constexpr int kLengthSlots = 64;                        // n1 whose pairs of whole length are kept at once
 constexpr std::uint32_t kLengthPairCapacity = 1 << 21;  // such pairs kept, of all those n1
 constexpr std::int64_t kLongestReach = 1 << 16;         // longest n whose pairs are listed by length
 constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
@@ -26,6 +26,10 @@ constexpr std::int64_t kFactoredRowFrom = 1 << 16;      // length from which a r
 constexpr std::int64_t kThirdCapacity = 1 << 18;        // w3 gathered for one (A, w1, w2)
 constexpr std::int64_t kGatherThirdsFrom = 64;          // fewer w3 than this are all tried
 constexpr std::int64_t kThirdPairCost = 4;              // following one (n1, n2) costs as much as trying this many w3
+constexpr std::uint32_t kKeptSlots = 256;               // widest bounds whose w1 each keep their directions
+constexpr std::uint32_t kKeptDirectionCapacity = 1 << 20;  // directions kept, of all those w1
+constexpr std::int64_t kMostDirectionsTried = 1 << 13;  // most directions of one w1 tried for a perpendicular (-1..63 tries them, -60..60 not)
+constexpr std::int64_t kDirectionTrialPoints = 1 << 12; // most lattice points walked in that for one direction
 #elif defined(LOTFUSS_SMALL_CACHES)
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
 // 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
@@ -36,7 +40,7 @@ constexpr std::uint32_t kLongestList = 1 << 14;
 constexpr std::int64_t kLongestListing = 5000000;
 constexpr std::int64_t kLatticeFrom = 1 << 16;
 constexpr std::uint32_t kOneKRoom = 1 << 14;
-constexpr int kLengthSlots = 16;
+constexpr int kLengthSlots = 64;
 constexpr std::uint32_t kLengthPairCapacity = 1 << 19;
 constexpr std::int64_t kLongestReach = 1 << 16;
 constexpr std::uint32_t kDirectionCapacity = 1 << 16;
@@ -47,6 +51,10 @@ constexpr std::int64_t kFactoredRowFrom = 1 << 16;
 constexpr std::int64_t kThirdCapacity = 1 << 16;
 constexpr std::int64_t kGatherThirdsFrom = 64;
 constexpr std::int64_t kThirdPairCost = 4;
+constexpr std::uint32_t kKeptSlots = 256;
+constexpr std::uint32_t kKeptDirectionCapacity = 1 << 18;
+constexpr std::int64_t kMostDirectionsTried = 1 << 13;
+constexpr std::int64_t kDirectionTrialPoints = 1 << 12;
 #else
 constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
 constexpr std::uint32_t kWideSlots = 16;
@@ -66,6 +74,10 @@ constexpr std::int64_t kFactoredRowFrom = 64;
 constexpr std::int64_t kThirdCapacity = 32;
 constexpr std::int64_t kGatherThirdsFrom = 2;
 constexpr std::int64_t kThirdPairCost = 0;  // 0: the w3 are gathered wherever n1 and n2 are short enough
+constexpr std::uint32_t kKeptSlots = 12;               // -5..5 keeps directions, -1..12 does not
+constexpr std::uint32_t kKeptDirectionCapacity = 160;  // runs full after a few lists
+constexpr std::int64_t kMostDirectionsTried = 64;      // -3..3 tries directions, -5..5 does not
+constexpr std::int64_t kDirectionTrialPoints = 6;      // some boxes hold too many points to tell
 #endif
 
 // How many lattice points the walk of one k's box may pass for each n2 of its range (walking

@@ -267,13 +267,18 @@ bool tryW2(Walk& walk, int64_t w2) {
     return walk.w3s.lo <= walk.w3s.hi;
 }
 
-// Tries the gathered directions, in their order (that of (w2, w3)).
-void tryGathered(Walk& walk, const uint64_t* directions, int64_t gathered) {
+// Tries the gathered directions with w2 within `w2s`, in their order (that of (w2, w3)).
+void tryGathered(Walk& walk, const uint64_t* directions, int64_t gathered, Range w2s) {
+    // Ordered by w2 first, so those within w2s follow each other.
+    const uint64_t* const end = directions + gathered;
+    const uint64_t* const first =
+        std::lower_bound(directions, end, static_cast<uint64_t>(w2s.lo - walk.all.lo) << 32);
     bool w2Serves = false;
-    for (int64_t i = 0; i < gathered; ++i) {
-        const int64_t w2 = walk.all.lo + static_cast<int64_t>(directions[i] >> 32);
-        const int64_t w3 = walk.all.lo + static_cast<int64_t>(directions[i] & 0xFFFFFFFFu);
-        if (i == 0 || w2 != walk.used[4]) w2Serves = tryW2(walk, w2);
+    for (const uint64_t* d = first; d != end; ++d) {
+        const int64_t w2 = walk.all.lo + static_cast<int64_t>(*d >> 32);
+        const int64_t w3 = walk.all.lo + static_cast<int64_t>(*d & 0xFFFFFFFFu);
+        if (w2 > w2s.hi) break;
+        if (d == first || w2 != walk.used[4]) w2Serves = tryW2(walk, w2);
         // tryW3 changes only used[5] and used[6]: used[4] still holds this w2.
         if (w2Serves && walk.w3s.lo <= w3 && w3 <= walk.w3s.hi) tryW3(walk, w3);
     }
@@ -322,7 +327,7 @@ void tryPieceByPiece(Walk& walk, Range w2s, Range anyW3, Range free1, int64_t ga
             gathered = gatherDirections(w1, part, anyW3, free1, walk.all, directions);
         }
         from = part.hi + 1;
-        if (gathered >= 0) tryGathered(walk, directions, gathered);
+        if (gathered >= 0) tryGathered(walk, directions, gathered, part);
         else tryEveryDirection(walk, part);
     }
 }
@@ -350,9 +355,12 @@ void tryW1(Walk& walk, int64_t w1) {
     // perpendiculars is the shorter way.
     const Range anyW3 = directionsWithin(v[2], walk.t1, all, free1);
     if (anyW3.lo > anyW3.hi) return;
+    // The directions kept for this w1 and box serve every A that has that box; where none are
+    // kept, those of this A alone are gathered.
     const uint64_t* directions;
-    const int64_t gathered = gatherDirections(w1, w2s, anyW3, free1, all, directions);
-    if (gathered >= 0) tryGathered(walk, directions, gathered);
+    int64_t gathered = keptDirections(w1, free1, all, directions);
+    if (gathered < 0) gathered = gatherDirections(w1, w2s, anyW3, free1, all, directions);
+    if (gathered >= 0) tryGathered(walk, directions, gathered, w2s);
     else tryPieceByPiece(walk, w2s, anyW3, free1, gathered, directions);
 }
 
@@ -361,6 +369,7 @@ void tryW1(Walk& walk, int64_t w1) {
 int64_t intervalSearch(Bounds b, ExerciseSink sink) {
     forgetPerpendiculars();
     forgetWholeLengths();
+    forgetKeptDirections();
     Walk walk{{b.lower, b.upper}, sink, 0, Candidate{}, {}, {}, {}, {}, {}};
     const Range all = walk.all;
     int64_t* v = walk.used;  // A1, A2, A3, w1, w2, w3, t: the loop variables
