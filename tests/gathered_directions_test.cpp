@@ -196,4 +196,45 @@ TEST(GatheredDirections, KeptForEachBoxHoldEveryDirectionWithAPerpendicular) {
     EXPECT_GT(directionsFound, 500) << keptCases;
 }
 
+TEST(GatheredDirections, KeptWhereTriedOneByOne) {
+    // Boxes small enough to try their directions one by one, where gathering fails: n1 lies far
+    // beyond the box (w1 = 1 and n2, n3 of one sign make |n1| large) but within the bounds, or
+    // the box holds more lattice points than a trial may walk. (Such boxes need at least five
+    // values for a perpendicular, where the build with tiny sizes no longer tries one by one:
+    // this runs in the normal build only.)
+    struct Case {
+        Range all, box;
+        int64_t w1;
+    };
+    const Case cases[] = {
+        {{-128, 127}, {3, 40}, 1},  {{-128, 127}, {-40, -3}, 1}, {{-128, 127}, {-40, -3}, -1},
+        {{-100, 100}, {5, 60}, 2},
+        // 90 values: with w1 = 1 and small w2, w3 most of the 8100 (n2, n3) are lattice points,
+        // more than a trial walks, so those directions are kept untold.
+        {{-128, 127}, {-45, 44}, 1},
+    };
+    int tried = 0, directionsFound = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bounds " + std::to_string(c.all.lo) + ".." + std::to_string(c.all.hi) + ", box " +
+                     std::to_string(c.box.lo) + ".." + std::to_string(c.box.hi) + ", w1 = " + std::to_string(c.w1));
+        forgetKeptDirections();
+        forgetWholeLengths();
+        const std::uint64_t* found = nullptr;
+        const int64_t count = keptDirections(c.w1, c.box, c.all, found);
+        if (count < 0) continue;
+        ++tried;
+        std::set<std::pair<int64_t, int64_t>> kept;
+        for (int64_t i = 0; i < count; ++i)
+            kept.insert({c.all.lo + static_cast<int64_t>(found[i] >> 32), c.all.lo + static_cast<int64_t>(found[i] & 0xFFFFFFFFu)});
+        for (int64_t w2 = c.box.lo; w2 <= c.box.hi; ++w2)
+            for (int64_t w3 = c.box.lo; w3 <= c.box.hi; ++w3) {
+                if (w2 == w3 || w2 == c.w1 || w3 == c.w1 || !hasPerpendicular(c.w1, w2, w3, c.box, c.all)) continue;
+                ++directionsFound;
+                EXPECT_TRUE(kept.count({w2, w3})) << "w2 = " << w2 << ", w3 = " << w3;
+            }
+    }
+    EXPECT_EQ(tried, 5);
+    EXPECT_GT(directionsFound, 20);
+}
+
 }  // namespace
