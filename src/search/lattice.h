@@ -8,7 +8,6 @@
 // times quicker. The points come in no useful order; the cache sorts what it keeps.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "cache_sizes.h"
@@ -95,6 +94,10 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
             if ((*budget -= cost) < 0) return false;
         }
     }
+    // n2 and n3 must differ from each other and from the components of w.
+    auto serves = [&](std::int64_t n2, std::int64_t n3) {
+        return n2 != n3 && n2 != w1 && n2 != w2 && n2 != w3 && n3 != w1 && n3 != w2 && n3 != w3;
+    };
     SquareRows rows{};
     rows.s = 0;
     for (std::int64_t a = as.lo; a <= as.hi; ++a) {
@@ -109,7 +112,7 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
                 for (int i = 0; i < found; ++i) {
                     const std::int64_t b = bsFound[i];
                     const std::int64_t n1 = a * b2[0] + b * b1[0], n2 = a * b2[1] + b * b1[1], n3 = a * b2[2] + b * b1[2];
-                    if (n2 == n3 || n2 == w1 || n2 == w2 || n2 == w3 || n3 == w1 || n3 == w2 || n3 == w3) continue;
+                    if (!serves(n2, n3)) continue;
                     if (!visit(Perpendicular{n1, n2, n3, rootIfSquare(squaredLength(n1, n2, n3))})) return false;
                 }
                 continue;
@@ -120,19 +123,13 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         if (bs.lo > bs.hi) continue;
         const std::int64_t first[3] = {a * b2[0] + bs.lo * b1[0], a * b2[1] + bs.lo * b1[1], a * b2[2] + bs.lo * b1[2]};
         if (bs.hi - bs.lo >= kSievedRowFrom) {
-            RowSieve sieve = rowSieveOf(first, b1);
-            for (std::int64_t block = bs.lo; block <= bs.hi; block += 64) {
-                std::uint64_t mayBe = nextSievedBlock(sieve);
-                if (bs.hi - block < 63) mayBe &= (std::uint64_t{2} << (bs.hi - block)) - 1;
-                for (; mayBe; mayBe &= mayBe - 1) {
-                    const std::int64_t b = block + std::countr_zero(mayBe);
-                    const std::int64_t n1 = a * b2[0] + b * b1[0], n2 = a * b2[1] + b * b1[1], n3 = a * b2[2] + b * b1[2];
-                    const std::int64_t root = rootIfSquare(squaredLength(n1, n2, n3));
-                    if (root < 0) continue;
-                    if (n2 == n3 || n2 == w1 || n2 == w2 || n2 == w3 || n3 == w1 || n3 == w2 || n3 == w3) continue;
-                    if (!visit(Perpendicular{n1, n2, n3, root})) return false;
-                }
-            }
+            const bool whole = forEachSievedPoint(first, b1, bs.hi - bs.lo + 1, [&](std::int64_t j) {
+                const std::int64_t b = bs.lo + j;
+                const std::int64_t n1 = a * b2[0] + b * b1[0], n2 = a * b2[1] + b * b1[1], n3 = a * b2[2] + b * b1[2];
+                const std::int64_t root = rootIfSquare(squaredLength(n1, n2, n3));
+                return root < 0 || !serves(n2, n3) || visit(Perpendicular{n1, n2, n3, root});
+            });
+            if (!whole) return false;
             continue;
         }
         // |n + b1|^2 = |n|^2 + (2 n.b1 + |b1|^2), and that step grows by 2 |b1|^2 from point
@@ -144,7 +141,7 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
             const std::int64_t root = rootIfSquare(squared);
             if (root < 0) continue;
             const std::int64_t n1 = a * b2[0] + b * b1[0], n2 = a * b2[1] + b * b1[1], n3 = a * b2[2] + b * b1[2];
-            if (n2 == n3 || n2 == w1 || n2 == w2 || n2 == w3 || n3 == w1 || n3 == w2 || n3 == w3) continue;
+            if (!serves(n2, n3)) continue;
             if (!visit(Perpendicular{n1, n2, n3, root})) return false;
         }
     }

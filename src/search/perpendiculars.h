@@ -6,7 +6,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "cache_sizes.h"
@@ -59,21 +58,12 @@ template <typename Visit>
 bool visitSieved(std::int64_t n1, std::int64_t n2, std::int64_t n3, std::int64_t n1Step, std::int64_t step,
                  std::int64_t last, std::int64_t w1, std::int64_t w2, std::int64_t w3, Visit&& visit) {
     const std::int64_t first[3] = {n1, n2, n3}, along[3] = {n1Step, 0, step};
-    const std::int64_t points = (last - n3) / step + 1;
-    RowSieve sieve = rowSieveOf(first, along);
-    for (std::int64_t block = 0; block < points; block += 64) {
-        std::uint64_t mayBe = nextSievedBlock(sieve);
-        if (points - 1 - block < 63) mayBe &= (std::uint64_t{2} << (points - 1 - block)) - 1;
-        for (; mayBe; mayBe &= mayBe - 1) {
-            const std::int64_t j = block + std::countr_zero(mayBe);
-            const std::int64_t m1 = n1 + j * n1Step, m3 = n3 + j * step;
-            if (m3 == n2 || m3 == w1 || m3 == w2 || m3 == w3) continue;
-            const std::int64_t root = rootIfSquare(squaredLength(m1, n2, m3));
-            if (root < 0) continue;
-            if (!visit(Perpendicular{m1, n2, m3, root})) return false;
-        }
-    }
-    return true;
+    return forEachSievedPoint(first, along, (last - n3) / step + 1, [&](std::int64_t j) {
+        const std::int64_t m1 = n1 + j * n1Step, m3 = n3 + j * step;
+        if (m3 == n2 || m3 == w1 || m3 == w2 || m3 == w3) return true;
+        const std::int64_t root = rootIfSquare(squaredLength(m1, n2, m3));
+        return root < 0 || visit(Perpendicular{m1, n2, m3, root});
+    });
 }
 
 // Visits in ascending (n2, n3) every direction n with n2, n3 and n1 in the given ranges, n

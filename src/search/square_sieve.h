@@ -2,6 +2,7 @@
 // of rows (lattice.h, perpendiculars.h) try only those for a square.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 // The points first + b*along (b = 0, 1, 2, ...) of one long row of perpendiculars whose squared
@@ -29,4 +30,18 @@ inline std::uint64_t nextSievedBlock(RowSieve& sieve) {
         sieve.offset[i] = (at + 64) % sieve.modulus[i];
     }
     return mayBe;
+}
+
+// Hands each j in 0 .. points - 1 whose point first + j*along the sieve lets through to
+// `tryPoint`, in ascending order, until it returns false; false if it did.
+template <typename Try>
+bool forEachSievedPoint(const std::int64_t first[3], const std::int64_t along[3], std::int64_t points, Try&& tryPoint) {
+    RowSieve sieve = rowSieveOf(first, along);
+    for (std::int64_t block = 0; block < points; block += 64) {
+        std::uint64_t mayBe = nextSievedBlock(sieve);
+        if (points - 1 - block < 63) mayBe &= (std::uint64_t{2} << (points - 1 - block)) - 1;
+        for (; mayBe; mayBe &= mayBe - 1)
+            if (!tryPoint(block + std::countr_zero(mayBe))) return false;
+    }
+    return true;
 }
