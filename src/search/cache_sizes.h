@@ -21,6 +21,7 @@ constexpr std::int64_t kLongestReach = 1 << 16;         // longest n whose pairs
 constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered for one (A, w1)
 constexpr std::int64_t kSquareRowFrom = 1 << 12;        // length from which a lattice row is solved from divisors
 constexpr int kSquareRowRoom = 1024;                    // most points taken from one such row, else it is walked
+constexpr std::int64_t kPellRowFrom = 1 << 16;          // length from which a row of b1 without whole length is solved for
 constexpr std::int64_t kSievedRowFrom = 2048;           // length from which a lattice row is walked with a sieve
 constexpr std::int64_t kFactoredRowFrom = 1 << 16;      // length from which a row of n3 (w3 = 0) has n1^2 + n2^2 factored
 constexpr std::int64_t kThirdCapacity = 1 << 18;        // w3 gathered for one (A, w1, w2)
@@ -46,6 +47,7 @@ constexpr std::int64_t kLongestReach = 1 << 16;
 constexpr std::uint32_t kDirectionCapacity = 1 << 16;
 constexpr std::int64_t kSquareRowFrom = 1 << 12;
 constexpr int kSquareRowRoom = 1024;
+constexpr std::int64_t kPellRowFrom = 1 << 16;
 constexpr std::int64_t kSievedRowFrom = 2048;
 constexpr std::int64_t kFactoredRowFrom = 1 << 16;
 constexpr std::int64_t kThirdCapacity = 1 << 16;
@@ -69,6 +71,7 @@ constexpr std::int64_t kLongestReach = 24;
 constexpr std::uint32_t kDirectionCapacity = 64;
 constexpr std::int64_t kSquareRowFrom = 2;
 constexpr int kSquareRowRoom = 2;
+constexpr std::int64_t kPellRowFrom = 2;
 constexpr std::int64_t kSievedRowFrom = 3;
 constexpr std::int64_t kFactoredRowFrom = 64;
 constexpr std::int64_t kThirdCapacity = 32;
@@ -88,3 +91,9 @@ constexpr std::int64_t kLongestWalk = std::int64_t{1} << 28;
 // What a row solved from divisors counts against the budget of a lattice walk (lattice.h): its
 // factoring takes about as long as walking that many points.
 constexpr std::int64_t kSquareRowCost = 2048;
+
+// Rows of a lattice whose b1 has no whole length are solved for only where |b1|^2 is below
+// this (lattice.h; the solver's sizes are made for it), and count this much against the
+// budget: solving one takes about as long as walking that many points.
+constexpr std::uint64_t kPellRowsBelow = 1 << 16;
+constexpr std::int64_t kPellRowCost = 1 << 16;

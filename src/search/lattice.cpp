@@ -3,6 +3,7 @@
 #include "lattice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using std::int64_t;
@@ -57,15 +58,13 @@ LatticeBasis perpendicularBasis(int64_t w1, int64_t w2, int64_t w3) {
 }
 
 
-SquareRows squareRowsOf(const LatticeBasis& basis) {
-    SquareRows rows{};
+SolvedRows solvedRowsOf(const LatticeBasis& basis) {
+    SolvedRows rows{};
     const std::int64_t* b1 = basis.b1;
     const std::int64_t* b2 = basis.b2;
-    rows.s = rootIfSquare(squaredLength(b1[0], b1[1], b1[2]));
-    if (rows.s <= 0) {
-        rows.s = 0;
-        return rows;
-    }
+    rows.b1Squared = squaredLength(b1[0], b1[1], b1[2]);
+    rows.s = std::max<int64_t>(0, rootIfSquare(rows.b1Squared));
+    rows.along = b2[0] * b1[0] + b2[1] * b1[1] + b2[2] * b1[2];
     // b2 x b1 is w divided by the common divisor of its components: below 2^32 each.
     const std::uint64_t cross = squaredLength(b2[1] * b1[2] - b2[2] * b1[1], b2[2] * b1[0] - b2[0] * b1[2],
                                               b2[0] * b1[1] - b2[1] * b1[0]);
@@ -73,23 +72,62 @@ SquareRows squareRowsOf(const LatticeBasis& basis) {
     return rows;
 }
 
-int squaresOnRow(const LatticeBasis& basis, const SquareRows& rows, int64_t a, Range bs, int64_t most, int64_t out[],
-                 int room) {
-    __extension__ using Unsigned128 = unsigned __int128;
-    // The prime factors of a^2 * |b2 x b1|^2, both lists ascending, merged.
-    PrimePower ofA[15], primes[30];
+namespace {
+
+// The prime factors of a^2 * |b2 x b1|^2 (a != 0) into `primes`, ascending; returns how many.
+int rowFactors(const SolvedRows& rows, int64_t a, PrimePower primes[30]) {
+    PrimePower ofA[15];
     const int countA = primeFactorsOf(static_cast<std::uint64_t>(a < 0 ? -a : a), ofA);
     int count = 0;
-    Unsigned128 divisors = 1;
     for (int i = 0, j = 0; i < countA || j < rows.crossCount;) {
         if (j == rows.crossCount || (i < countA && ofA[i].prime < rows.cross[j].prime))
-            primes[count] = {ofA[i].prime, 2 * ofA[i++].exponent};
+            primes[count++] = {ofA[i].prime, 2 * ofA[i++].exponent};
         else if (i == countA || rows.cross[j].prime < ofA[i].prime)
-            primes[count] = rows.cross[j++];
+            primes[count++] = rows.cross[j++];
         else
-            primes[count] = {ofA[i].prime, 2 * ofA[i++].exponent + rows.cross[j++].exponent};
-        divisors *= static_cast<unsigned>(primes[count++].exponent + 1);
+            primes[count++] = {ofA[i].prime, 2 * ofA[i++].exponent + rows.cross[j++].exponent};
     }
+    return count;
+}
+
+// The b of the row a whose points have a whole length, where b1 has none: with D = |b1|^2 and
+// Y = n . b1, D*|n|^2 = Y^2 + a^2*|b2 x b1|^2 makes (Y, |n|) a solution of the equation
+// Y^2 - D*m^2 = -a^2*|b2 x b1|^2, and Y = a*(b2 . b1) + D*b gives b back.
+int pellOnRow(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, Range bs, int64_t out[], int room) {
+    PrimePower primes[30];
+    const int count = rowFactors(rows, a, primes);
+    // |n| is largest at an end of the row, and below 2^33 within 32-bit bounds.
+    auto lengthAt = [&](int64_t b) {
+        const std::int64_t* b1 = basis.b1;
+        const std::int64_t* b2 = basis.b2;
+        return squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2]);
+    };
+    const std::uint64_t longest = std::max(lengthAt(bs.lo), lengthAt(bs.hi));
+    auto reach = static_cast<int64_t>(std::sqrt(static_cast<double>(longest))) + 1;
+    static PellSolution solutions[2 * kSquareRowRoom];
+    const int found = negativePellSolutions(rows.b1Squared, primes, count, reach, solutions, 2 * kSquareRowRoom);
+    if (found < 0) return -1;
+    const Wide D = static_cast<Wide>(rows.b1Squared), along = Wide{a} * rows.along;
+    int taken = 0;
+    for (int i = 0; i < found; ++i) {
+        const Wide rest = solutions[i].x - along;
+        if (rest % D != 0 || rest / D < bs.lo || rest / D > bs.hi) continue;
+        if (taken == room) return -1;
+        out[taken++] = static_cast<int64_t>(rest / D);
+    }
+    return taken;
+}
+
+}  // namespace
+
+int wholeOnRow(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, Range bs, int64_t most, int64_t out[],
+               int room) {
+    if (rows.s == 0) return pellOnRow(basis, rows, a, bs, out, room);
+    __extension__ using Unsigned128 = unsigned __int128;
+    PrimePower primes[30];
+    const int count = rowFactors(rows, a, primes);
+    Unsigned128 divisors = 1;
+    for (int i = 0; i < count; ++i) divisors *= static_cast<unsigned>(primes[i].exponent + 1);
     if (divisors / 2 > static_cast<Unsigned128>(most)) return -1;
     // Within the bounds s^2*|n|^2 stays below 2^100; a row beyond that holds no point of them.
     Unsigned128 product = 1;
@@ -99,9 +137,7 @@ int squaresOnRow(const LatticeBasis& basis, const SquareRows& rows, int64_t a, R
             product *= primes[i].prime;
         }
 
-    const std::int64_t* b1 = basis.b1;
-    const std::int64_t* b2 = basis.b2;
-    const Wide s = rows.s, along = Wide{a} * (b2[0] * b1[0] + b2[1] * b1[1] + b2[2] * b1[2]);  // Y at b = 0
+    const Wide s = rows.s, along = Wide{a} * rows.along;  // Y at b = 0
     int found = 0;
     bool full = false;
     // Each divisor d up to the root, with e = product / d: s*m = (d + e) / 2 and Y = +-(e - d) / 2,

@@ -25,26 +25,30 @@ struct LatticeBasis {
 };
 LatticeBasis perpendicularBasis(std::int64_t w1, std::int64_t w2, std::int64_t w3);
 
-// The points of whole length on the rows of a lattice whose b1 has a whole length s. On the row
-// a, n = a*b2 + b*b1 has n . b1 = Y = a*(b2 . b1) + s^2*b and n x b1 = a*(b2 x b1), so by
-// Lagrange's identity s^2*|n|^2 = Y^2 + a^2*|b2 x b1|^2: |n| = m is whole exactly when
-// (s*m - Y)(s*m + Y) = a^2*|b2 x b1|^2, and the points come from the divisors of that number
-// instead of from walking the row, however long it is.
-struct SquareRows {
-    std::int64_t s;        // the length of b1
-    PrimePower cross[15];  // the prime factors of |b2 x b1|^2, which is the same for every row
-    int crossCount;        // how many different ones
+// The points of whole length on a row a of the lattice, n = a*b2 + b*b1 with b running, come
+// from Lagrange's identity |b1|^2*|n|^2 = Y^2 + a^2*|b2 x b1|^2, where Y = n . b1 =
+// a*(b2 . b1) + |b1|^2*b: instead of walking the row, however long it is, they are solved for.
+// Where b1 has a whole length s, |n| = m is whole exactly when (s*m - Y)(s*m + Y) =
+// a^2*|b2 x b1|^2, and the points come from the divisors of that number. Where it has none,
+// (Y, m) solves the equation Y^2 - |b1|^2*m^2 = -a^2*|b2 x b1|^2 (number_theory.h).
+struct SolvedRows {
+    std::uint64_t b1Squared;  // |b1|^2
+    std::int64_t s;           // the length of b1 where it is whole, else 0
+    std::int64_t along;       // b2 . b1
+    PrimePower cross[15];     // the prime factors of |b2 x b1|^2, which is the same for every row
+    int crossCount;           // how many different ones
 };
 
-// The rows of `basis` solved from divisors where b1 has a whole length; s is 0 where it has not.
-SquareRows squareRowsOf(const LatticeBasis& basis);
+// What every row of `basis` shares; factors |b2 x b1|^2.
+SolvedRows solvedRowsOf(const LatticeBasis& basis);
 
 // Writes the b within `bs` for which a*b2 + b*b1 has a whole length (in no useful order) to
-// `out` and returns how many, for a row a other than 0 of a basis whose rows.s is not 0; -1 if
-// they are more than `room`, or if the number has more than `most` divisors up to its root (the
-// row is then quicker to walk).
-int squaresOnRow(const LatticeBasis& basis, const SquareRows& rows, std::int64_t a, Range bs, std::int64_t most,
-                 std::int64_t out[], int room);
+// `out` and returns how many, for a row a other than 0, where b1 has a whole length or
+// |b1|^2 < kPellRowsBelow; -1 if they are more than `room`, if the divisors of a^2*|b2 x b1|^2
+// up to its root are more than `most` (the row is then quicker to walk), or if the equation is
+// beyond what its solver takes on.
+int wholeOnRow(const LatticeBasis& basis, const SolvedRows& rows, std::int64_t a, Range bs, std::int64_t most,
+               std::int64_t out[], int room);
 
 // Visits every direction n that forEachPerpendicular visits (n perpendicular to w with n1, n2
 // and n3 in their ranges, n2 != n3, neither of them a component of w, a whole length), but in
@@ -81,16 +85,22 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     };
     // The rows are counted before any is walked, which costs little beside walking them: where
     // the budget does not reach, the caller learns so at once.
-    // Where b1 has a whole length, long rows other than the one through 0 are solved from
-    // divisors (SquareRows), which costs about as much as a short row; the prime factors that
-    // all rows share are found once, when the first such row comes.
+    // Long rows other than the one through 0 are solved for (SolvedRows), which costs about as
+    // much as a short row; the prime factors that all rows share are found once, when the
+    // first such row comes. The row through 0 holds the multiples of b1: where b1 has no whole
+    // length, no point of it has one but 0, which never serves (n2 = n3), so it is left out.
     const std::uint64_t b1Squared = squaredLength(b1[0], b1[1], b1[2]);
     const bool squareB1 = rootIfSquare(b1Squared) > 0;
-    auto byDivisors = [&](std::int64_t a, Range bs) { return squareB1 && a != 0 && bs.hi - bs.lo >= kSquareRowFrom; };
+    auto solved = [&](std::int64_t a, Range bs) {
+        if (a == 0) return false;
+        return squareB1 ? bs.hi - bs.lo >= kSquareRowFrom : b1Squared < kPellRowsBelow && bs.hi - bs.lo >= kPellRowFrom;
+    };
+    auto empty = [&](std::int64_t a, Range bs) { return bs.lo > bs.hi || (a == 0 && !squareB1); };
+    const std::int64_t solvedCost = squareB1 ? kSquareRowCost : kPellRowCost;
     if (budget) {
         for (std::int64_t a = as.lo; a <= as.hi; ++a) {
             const Range bs = rowOf(a);
-            const std::int64_t cost = bs.lo > bs.hi ? 1 : byDivisors(a, bs) ? kSquareRowCost : 2 + (bs.hi - bs.lo);
+            const std::int64_t cost = empty(a, bs) ? 1 : solved(a, bs) ? solvedCost : 2 + (bs.hi - bs.lo);
             if ((*budget -= cost) < 0) return false;
         }
     }
@@ -98,16 +108,16 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     auto serves = [&](std::int64_t n2, std::int64_t n3) {
         return n2 != n3 && n2 != w1 && n2 != w2 && n2 != w3 && n3 != w1 && n3 != w2 && n3 != w3;
     };
-    SquareRows rows{};
-    rows.s = 0;
+    SolvedRows rows{};
+    bool factored = false;
     for (std::int64_t a = as.lo; a <= as.hi; ++a) {
         const Range bs = rowOf(a);
-        if (byDivisors(a, bs)) {
-            if (rows.s == 0) rows = squareRowsOf(basis);
+        if (solved(a, bs)) {
+            if (!factored) rows = solvedRowsOf(basis), factored = true;
             std::int64_t bsFound[kSquareRowRoom];
-            const int found = squaresOnRow(basis, rows, a, bs, std::max<std::int64_t>(64, (bs.hi - bs.lo) / 8),
-                                           bsFound, kSquareRowRoom);
-            beat(kSquareRowCost);
+            const int found = wholeOnRow(basis, rows, a, bs, std::max<std::int64_t>(64, (bs.hi - bs.lo) / 8),
+                                         bsFound, kSquareRowRoom);
+            beat(solvedCost);
             if (found >= 0) {
                 for (int i = 0; i < found; ++i) {
                     const std::int64_t b = bsFound[i];
@@ -117,10 +127,10 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
                 }
                 continue;
             }
-            // Too many divisors, or too many points: the row is walked.
+            // Too many divisors, points or roots: the row is walked.
         }
-        beat(bs.lo > bs.hi ? 1 : 2 + (bs.hi - bs.lo));
-        if (bs.lo > bs.hi) continue;
+        beat(empty(a, bs) ? 1 : 2 + (bs.hi - bs.lo));
+        if (empty(a, bs)) continue;
         const std::int64_t first[3] = {a * b2[0] + bs.lo * b1[0], a * b2[1] + bs.lo * b1[1], a * b2[2] + bs.lo * b1[2]};
         if (bs.hi - bs.lo >= kSievedRowFrom) {
             const bool whole = forEachSievedPoint(first, b1, bs.hi - bs.lo + 1, [&](std::int64_t j) {

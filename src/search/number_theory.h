@@ -46,6 +46,20 @@ struct PrimePower {
 // test with bases that decide every number below 2^64.
 int primeFactorsOf(std::uint64_t n, PrimePower out[15]);
 
+// A solution of x^2 - D*y^2 = -N.
+struct PellSolution {
+    std::int64_t x;  // may be negative
+    std::int64_t y;  // at least 1
+};
+
+// Writes every (x, y) with x^2 - D*y^2 = -N and 1 <= y <= yMax to `out`, ordered by y and then
+// x, and returns how many there are (pell_equation.cpp); -1 where it gives up: more than
+// `room` of them, N of 2^80 or more, too many square roots of D modulo N to follow, or a prime
+// above 64 dividing both D and N. For 2 <= D < 2^16 not a square, N >= 1 given by its prime
+// factors (ascending, each once) and yMax < 2^34.
+int negativePellSolutions(std::uint64_t D, const PrimePower* primes, int count, std::int64_t yMax, PellSolution out[],
+                          int room);
+
 // x^2 + y^2 + z^2, for components within 32 bits (below 2^64).
 inline std::uint64_t squaredLength(std::int64_t x, std::int64_t y, std::int64_t z) {
     auto square = [](std::int64_t v) { return static_cast<std::uint64_t>(v) * static_cast<std::uint64_t>(v); };

@@ -1,0 +1,250 @@
+// The equation x^2 - D*y^2 = -N (D not a square), for the rows of a lattice whose shortest
+// vector has no whole length (lattice.cpp): a few solutions, however long the row.
+//
+// Each solution is f times one whose x and y have no common divisor, for some f with f^2 | N;
+// so let m = N / f^2 and look for those. Such an (x, y) has y prime to m, and z = x / y modulo
+// m is a square root of D modulo m. Writing x = m*X - P*Y, y = Y (P = -z) turns the equation
+// into m*X^2 - 2P*X*Y + ((P^2 - D)/m)*Y^2 = -1: a form whose roots X/Y are (P +- sqrt D) / m.
+// A value as small as 1 makes X/Y so close to the nearer root (within 1/(sqrt(D) Y^2), less
+// than 1/Y^2 for D >= 2) that X/Y is a convergent of that root's continued fraction or one
+// of the two fractions beside a convergent (Fatou's theorem). The root (P + sqrt D) / m is
+// the one with x/y near +sqrt D; the solutions near -sqrt D are the mirror images (-x, y) of
+// those near +sqrt D of the root -z. So: for every f and every square root z, follow the
+// continued fraction of (P + sqrt D) / m until its denominators pass the largest y, test the
+// convergents and the fractions beside them, and take each solution with its mirror image.
+#include <algorithm>
+#include <cmath>
+
+#include "number_theory.h"
+
+using std::int64_t;
+using std::uint64_t;
+
+namespace {
+
+__extension__ using Signed = __int128;
+__extension__ using Unsigned = unsigned __int128;
+
+constexpr int kMostRoots = 1 << 12;     // square roots of D modulo one m followed at most
+constexpr int kMostPrimeRoots = 64;     // square roots of D modulo one prime power at most
+constexpr int kMostPrimes = 30;         // different primes of N (those of a and of a cross product)
+constexpr Unsigned kLargestN = Unsigned{1} << 80;  // beyond, the continued fraction's products could pass 2^127
+
+// a*b modulo m, for a, b < m. Moduli pass 2^64 only where N does (rarely): then by doubling.
+Unsigned productModulo(Unsigned a, Unsigned b, Unsigned m) {
+    if (m <= UINT64_MAX) return a * b % m;
+    Unsigned r = 0;
+    for (; b; b >>= 1) {
+        if (b & 1) r = r + a >= m ? r + a - m : r + a;
+        a = a + a >= m ? a + a - m : a + a;
+    }
+    return r;
+}
+
+Unsigned powerModulo(Unsigned base, Unsigned exponent, Unsigned m) {
+    Unsigned r = 1 % m;
+    for (base %= m; exponent; exponent >>= 1, base = productModulo(base, base, m))
+        if (exponent & 1) r = productModulo(r, base, m);
+    return r;
+}
+
+// The inverse of a modulo m, for a prime to m.
+Unsigned inverseModuloWide(Unsigned a, Unsigned m) {
+    Signed r0 = static_cast<Signed>(m), r1 = static_cast<Signed>(a % m), s0 = 0, s1 = 1;
+    while (r1 != 0) {
+        const Signed q = r0 / r1, r2 = r0 - q * r1, s2 = s0 - q * s1;
+        r0 = r1, r1 = r2, s0 = s1, s1 = s2;
+    }
+    return static_cast<Unsigned>(s0 < 0 ? s0 + static_cast<Signed>(m) : s0);
+}
+
+// A square root of n modulo an odd prime p, for n a square modulo p other than 0
+// (Tonelli and Shanks).
+Unsigned rootModuloPrime(Unsigned n, Unsigned p) {
+    if (p % 4 == 3) return powerModulo(n, (p + 1) / 4, p);
+    Unsigned q = p - 1;
+    int s = 0;
+    for (; q % 2 == 0; q /= 2) ++s;
+    Unsigned z = 2;
+    while (powerModulo(z, (p - 1) / 2, p) != p - 1) ++z;
+    Unsigned c = powerModulo(z, q, p), r = powerModulo(n, (q + 1) / 2, p), t = powerModulo(n, q, p);
+    while (t != 1) {
+        int i = 0;
+        for (Unsigned u = t; u != 1; u = productModulo(u, u, p)) ++i;
+        Unsigned b = c;
+        for (int j = 0; j < s - i - 1; ++j) b = productModulo(b, b, p);
+        r = productModulo(r, b, p), c = productModulo(b, b, p), t = productModulo(t, c, p), s = i;
+    }
+    return r;
+}
+
+// Writes every z in 0 .. p^k - 1 with z^2 = D modulo p^k to `out` and returns how many; -1
+// where there are more than kMostPrimeRoots, or p > 64 divides D.
+int rootsModuloPrimePower(uint64_t D, Unsigned p, int k, Unsigned out[kMostPrimeRoots]) {
+    if (p <= 64) {
+        // Small primes (2, and those of D, where roots may be many or none lift uniquely): every
+        // root modulo p^j has p candidates modulo p^(j+1), each tried.
+        int count = 0;
+        for (Unsigned z = 0; z < p; ++z)
+            if (z * z % p == D % p) out[count++] = z;
+        Unsigned modulus = p;
+        for (int j = 1; j < k; ++j) {
+            const Unsigned next = modulus * p;
+            Unsigned lifted[kMostPrimeRoots];
+            int liftedCount = 0;
+            for (int i = 0; i < count; ++i)
+                for (Unsigned z = out[i]; z < next; z += modulus)
+                    if (productModulo(z, z, next) == D % next) {
+                        if (liftedCount == kMostPrimeRoots) return -1;
+                        lifted[liftedCount++] = z;
+                    }
+            std::copy(lifted, lifted + liftedCount, out);
+            count = liftedCount;
+            modulus = next;
+        }
+        return count;
+    }
+    if (D % p == 0) return -1;
+    if (powerModulo(D, (p - 1) / 2, p) != 1) return 0;
+    // Newton's step lifts the root modulo p^j to the only one above it modulo p^(j+1).
+    Unsigned r = rootModuloPrime(D % p, p), modulus = p;
+    for (int j = 1; j < k; ++j) {
+        modulus *= p;
+        const Unsigned excess = (productModulo(r, r, modulus) + modulus - D % modulus) % modulus;
+        r = (r + modulus - productModulo(excess, inverseModuloWide(2 * r % modulus, modulus), modulus)) % modulus;
+    }
+    out[0] = r;
+    out[1] = modulus - r;
+    return 2;
+}
+
+Signed floorQuotient(Signed a, Signed b) {
+    const Signed q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// Gathers the solutions of one equation.
+struct Solving {
+    uint64_t D;             // the D of x^2 - D*y^2 = -N
+    int64_t root;           // floor(sqrt(D))
+    int64_t yMax;           // the largest y wanted
+    PellSolution* out;      // where the solutions go
+    int room;               // how many fit there
+    int found;              // how many are there
+    bool gaveUp;            // more than fit
+};
+
+void take(Solving& solving, Signed x, Signed y) {
+    for (Signed sign : {1, -1}) {
+        if (solving.found == solving.room) {
+            solving.gaveUp = true;
+            return;
+        }
+        solving.out[solving.found++] = {static_cast<int64_t>(sign * x), static_cast<int64_t>(y)};
+    }
+}
+
+// Follows the continued fraction of (P + sqrt D) / m, with P^2 = D modulo m, and takes every
+// solution of x^2 - D*y^2 = -m (times f) that its convergents and the fractions beside them
+// give.
+void followRoot(Solving& solving, const Signed z, const Signed m, int64_t f) {
+    const Signed D = solving.D, reach = solving.yMax / f;
+    // (D - P^2) / m, whose square may pass 2^127: a double's estimate, then the exact
+    // remainder of the product, which wraps around 2^128 alike on both sides.
+    const Signed estimate = static_cast<Signed>((static_cast<double>(D) - static_cast<double>(z) * static_cast<double>(z)) /
+                                                static_cast<double>(m));
+    const Unsigned rest = static_cast<Unsigned>(D) - static_cast<Unsigned>(z) * static_cast<Unsigned>(z) -
+                          static_cast<Unsigned>(estimate) * static_cast<Unsigned>(m);
+    Signed before = estimate + static_cast<Signed>(rest) / m;  // Q of the step before
+    auto tryFraction = [&](Signed X, Signed Y) {
+        if (Y <= 0 || Y > reach) return;
+        const Signed x = m * X + z * Y;
+        if (x > (Signed{1} << 62) || x < -(Signed{1} << 62)) return;  // no solution: |x| < sqrt(D) y
+        if (D * Y * Y - x * x == m) take(solving, x * f, Y * f);
+    };
+    // The fraction (P + sqrt D) / Q, from P = -z and Q = m on.
+    Signed P = -z, Q = m, X1 = 1, X2 = 0, Y1 = 0, Y2 = 1;  // X1/Y1 the last convergent, X2/Y2 the one before
+    for (;;) {
+        // The next partial quotient floor((P + sqrt D) / Q); sqrt D is no whole number.
+        const Signed a = floorQuotient(P + solving.root + (Q < 0 ? 1 : 0), Q);
+        const Signed X = a * X1 + X2, Y = a * Y1 + Y2;
+        tryFraction(X, Y);
+        tryFraction(X + X1, Y + Y1);
+        tryFraction(X - X1, Y - Y1);
+        if (Y > reach || solving.gaveUp) return;
+        X2 = X1, X1 = X, Y2 = Y1, Y1 = Y;
+        const Signed next = a * Q - P;
+        const Signed after = before + a * (P - next);  // (D - next^2) / Q without the square
+        before = Q, Q = after, P = next;
+    }
+}
+
+}  // namespace
+
+int negativePellSolutions(uint64_t D, const PrimePower* primes, int count, int64_t yMax, PellSolution out[], int room) {
+    Unsigned N = 1;
+    for (int i = 0; i < count; ++i)
+        for (int e = 0; e < primes[i].exponent; ++e) {
+            if (N >= kLargestN / primes[i].prime) return -1;
+            N *= primes[i].prime;
+        }
+    if (count > kMostPrimes) return -1;
+    Solving solving{D, static_cast<int64_t>(std::sqrt(static_cast<double>(D))), yMax, out, room, 0, false};
+    while (static_cast<uint64_t>(solving.root + 1) * static_cast<uint64_t>(solving.root + 1) <= D) ++solving.root;
+    while (static_cast<uint64_t>(solving.root) * static_cast<uint64_t>(solving.root) > D) --solving.root;
+
+    // Every f with f^2 | N (and f <= yMax), one prime's exponent after another; for each, the
+    // square roots of D modulo m = N / f^2 from those modulo its prime powers (Chinese
+    // remainders), each followed.
+    int halves[kMostPrimes] = {};
+    bool tooMany = false;
+    auto forM = [&](int64_t f) {
+        Unsigned m = N / (Unsigned(f) * Unsigned(f));
+        static Unsigned terms[kMostPrimes][kMostPrimeRoots];  // each root times its prime's unit
+        int termCount[kMostPrimes], used = 0;
+        Unsigned product = 1;
+        for (int i = 0; i < count; ++i) {
+            const int k = primes[i].exponent - 2 * halves[i];
+            if (k == 0) continue;
+            Unsigned q = 1, roots[kMostPrimeRoots];
+            for (int e = 0; e < k; ++e) q *= primes[i].prime;
+            const int n = rootsModuloPrimePower(D, primes[i].prime, k, roots);
+            if (n < 0 || (product *= static_cast<unsigned>(n > 0 ? n : 1)) > kMostRoots) return void(tooMany = true);
+            if (n == 0) return;
+            // The unit of this prime power: 1 modulo q, 0 modulo the rest of m.
+            const Unsigned others = m / q, unit = productModulo(others % m, inverseModuloWide(others % q, q), m);
+            for (int j = 0; j < n; ++j) terms[used][j] = productModulo(roots[j], unit, m);
+            termCount[used++] = n;
+        }
+        // The sums of one term per prime power, each a root modulo m.
+        auto sum = [&](auto& self, int i, Unsigned z) -> void {
+            if (solving.gaveUp) return;
+            if (i == used) {
+                followRoot(solving, z > m / 2 ? static_cast<Signed>(z) - static_cast<Signed>(m) : static_cast<Signed>(z),
+                           static_cast<Signed>(m), f);
+                return;
+            }
+            for (int j = 0; j < termCount[i]; ++j) self(self, i + 1, (z + terms[i][j]) % m);
+        };
+        sum(sum, 0, 0);
+    };
+    auto forF = [&](auto& self, int i, int64_t f) -> void {
+        if (tooMany || solving.gaveUp) return;
+        if (i == count) return forM(f);
+        for (halves[i] = 0; 2 * halves[i] <= primes[i].exponent; ++halves[i]) {
+            self(self, i + 1, f);
+            if (f > yMax / static_cast<int64_t>(std::min<uint64_t>(primes[i].prime, uint64_t{1} << 40))) break;
+            f *= static_cast<int64_t>(primes[i].prime);
+        }
+        halves[i] = 0;
+    };
+    forF(forF, 0, 1);
+    if (tooMany || solving.gaveUp) return -1;
+    // A solution can come from more than one root or convergent: each is kept once.
+    std::sort(out, out + solving.found, [](const PellSolution& u, const PellSolution& v) {
+        return u.y != v.y ? u.y < v.y : u.x < v.x;
+    });
+    return static_cast<int>(std::unique(out, out + solving.found, [](const PellSolution& u, const PellSolution& v) {
+                                return u.x == v.x && u.y == v.y;
+                            }) - out);
+}
