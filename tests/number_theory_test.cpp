@@ -2,6 +2,7 @@
 // widest bounds reach: squared lengths up to 3 * 2^62, sums of two squares beyond 2^32.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -257,4 +258,152 @@ TEST(SquareCompletionsOf, AgainstTheTableBelowTwoTo20AndKnownCountsBeyond) {
     for (uint64_t d = 1; d * d <= quarter; ++d)
         if (quarter % d == 0) ++pairs;
     EXPECT_EQ(count, pairs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// x^2 - D*y^2 = -N
+// ---------------------------------------------------------------------------------------------
+
+__extension__ using Wide = __int128;
+
+// What the solver gives for D and N (factored here), or an empty list with `gaveUp` set.
+std::vector<std::pair<int64_t, int64_t>> pellSolutions(uint64_t D, const std::vector<PrimePower>& primes, int64_t yMax,
+                                                       bool& gaveUp) {
+    static PellSolution out[8192];
+    const int count = negativePellSolutions(D, primes.data(), static_cast<int>(primes.size()), yMax, out, 8192);
+    gaveUp = count < 0;
+    std::vector<std::pair<int64_t, int64_t>> got;
+    for (int i = 0; i < count; ++i) got.push_back({out[i].y, out[i].x});
+    return got;
+}
+
+std::vector<PrimePower> factorsOf(uint64_t n) {
+    PrimePower primes[15];
+    return std::vector<PrimePower>(primes, primes + primeFactorsOf(n, primes));
+}
+
+// The prime factors of n times those of `more`, each exponent taken `times` times.
+std::vector<PrimePower> timesFactors(std::vector<PrimePower> primes, uint64_t more, int times) {
+    for (const PrimePower& p : factorsOf(more)) {
+        auto same = std::find_if(primes.begin(), primes.end(), [&](const PrimePower& q) { return q.prime == p.prime; });
+        if (same != primes.end()) {
+            same->exponent += times * p.exponent;
+            continue;
+        }
+        auto place = std::find_if(primes.begin(), primes.end(), [&](const PrimePower& q) { return q.prime > p.prime; });
+        primes.insert(place, {p.prime, times * p.exponent});
+    }
+    return primes;
+}
+
+TEST(NegativePellSolutions, EverySolutionUpToTheLargestYAgainstAPlainLoop) {
+    // D of 2 and 3 (where a solution can be a fraction beside a convergent rather than one),
+    // with square factors (8, 12, 18, 50: roots modulo powers of their primes are many or
+    // none), with a large unit (61, 94); N of 1, powers of 2 and of D's primes, squares (the
+    // solutions with a common divisor), primes beyond 64; then random ones.
+    std::vector<std::pair<uint64_t, uint64_t>> cases;
+    for (uint64_t D : {2, 3, 5, 6, 8, 12, 13, 18, 50, 61, 94})
+        for (uint64_t N : std::vector<uint64_t>{1, 2, 4, 1024, 3 * 3 * 3 * 3 * 3, 25 * 49, 36 * 36 * 7, 1000003,
+                                                1000003ull * 1000003, 2ull * 3 * 5 * 7 * 11 * 13 * 17 * 19 * 23, 4 * D * D * 17})
+            cases.push_back({D, N});
+    std::mt19937_64 random(2026);
+    while (cases.size() < 500) {
+        const uint64_t D = 2 + random() % 300;
+        if (rootIfSquare(D) < 0) cases.push_back({D, 1 + random() % (cases.size() % 2 ? 100000 : 4000000000ull)});
+    }
+    const int64_t yMax = 60000;
+    int gaveUp = 0;
+    std::size_t solutions = 0;
+    for (auto [D, N] : cases) {
+        std::vector<std::pair<int64_t, int64_t>> want;
+        for (int64_t y = 1; y <= yMax; ++y) {
+            const Wide square = Wide(D) * y * y - Wide(N);
+            if (square < 0) continue;
+            const int64_t x = rootIfSquare(static_cast<uint64_t>(square));
+            if (x < 0) continue;
+            want.push_back({y, -x});
+            if (x != 0) want.push_back({y, x});
+        }
+        bool gave;
+        const auto got = pellSolutions(D, factorsOf(N), yMax, gave);
+        if (gave) {
+            ++gaveUp;
+            continue;
+        }
+        ASSERT_EQ(got, want) << "D = " << D << ", N = " << N;
+        solutions += want.size();
+        // The largest y wanted is taken up to itself: at the y of a solution, and one below.
+        if (want.empty()) continue;
+        for (int64_t last : {want.back().first, want.back().first - 1}) {
+            auto upTo = want;
+            upTo.erase(std::remove_if(upTo.begin(), upTo.end(), [&](const auto& s) { return s.first > last; }), upTo.end());
+            if (last == 0) continue;
+            ASSERT_EQ(pellSolutions(D, factorsOf(N), last, gave), upTo) << "D = " << D << ", N = " << N << " up to " << last;
+        }
+    }
+    EXPECT_GT(solutions, 500u);
+    EXPECT_LT(gaveUp, 20);
+}
+
+TEST(NegativePellSolutions, PlantedSolutionsAtTheSizesOfTheWidestBounds) {
+    // y up to 2^31 and N up to 2^80, as the rows of the widest bounds give: a planted (x, y)
+    // must come out, with its mirror image, and whatever else comes out must solve the
+    // equation. N beyond 2^64 is planted as a^2 times a number below 2^64, so that its root
+    // modulo N passes 2^64 too.
+    std::mt19937_64 random(15);
+    int tried = 0;
+    while (tried < 400) {
+        const uint64_t D = 2 + random() % (tried % 2 ? 100 : 65000);
+        if (rootIfSquare(D) >= 0) continue;
+        const int64_t a = tried % 3 == 0 ? 1 + static_cast<int64_t>(random() % 60000) : 1;
+        const int64_t y1 = 1 + static_cast<int64_t>(random() % (uint64_t{1} << 31)) / a;
+        const int64_t x1 = static_cast<int64_t>(std::sqrt(static_cast<double>(D)) * static_cast<double>(y1)) -
+                           static_cast<int64_t>(random() % 100000);
+        const Wide rest = Wide(D) * y1 * y1 - Wide(x1) * x1;
+        if (rest <= 0 || rest >= (Wide{1} << 64)) continue;
+        ++tried;
+        const std::vector<PrimePower> primes = timesFactors(factorsOf(static_cast<uint64_t>(rest)), static_cast<uint64_t>(a), 2);
+        bool gave;
+        const auto got = pellSolutions(D, primes, int64_t{1} << 33, gave);
+        if (gave) continue;
+        const Wide N = rest * a * a;
+        for (auto [y, x] : got) ASSERT_EQ(Wide(D) * y * y - Wide(x) * x, N) << "D = " << D;
+        for (int64_t sign : {-1, 1})
+            ASSERT_TRUE(std::find(got.begin(), got.end(), std::pair<int64_t, int64_t>{a * y1, sign * a * x1}) != got.end())
+                << "D = " << D << ", x = " << a * x1 << ", y = " << a * y1;
+    }
+}
+
+TEST(NegativePellSolutions, WhereNHoldsTheSquareOfALargePrime) {
+    // A solution times (u + v sqrt D)^2, where u^2 - D*v^2 = p is a prime above 64, solves the
+    // equation for N times p^2, and usually has no common divisor: its roots modulo p^2 must
+    // be lifted from those modulo p.
+    std::mt19937_64 random(21);
+    int tried = 0, gaveUp = 0;
+    while (tried < 300) {
+        const int64_t D = 2 + static_cast<int64_t>(random() % 100), u = 1 + static_cast<int64_t>(random() % 30),
+                      v = 1 + static_cast<int64_t>(random() % 30);
+        const int64_t p = u * u - D * v * v;
+        if (rootIfSquare(static_cast<uint64_t>(D)) >= 0 || p <= 64 || factorsOf(static_cast<uint64_t>(p)).size() != 1 ||
+            factorsOf(static_cast<uint64_t>(p))[0].exponent != 1)
+            continue;
+        const int64_t y1 = 1 + static_cast<int64_t>(random() % (1 << 14));
+        const int64_t x1 = static_cast<int64_t>(std::sqrt(static_cast<double>(D)) * static_cast<double>(y1)) -
+                           static_cast<int64_t>(random() % 100);
+        const int64_t rest = D * y1 * y1 - x1 * x1;
+        if (rest <= 0) continue;
+        ++tried;
+        const int64_t s = u * u + D * v * v, t = 2 * u * v;
+        const int64_t x = x1 * s + D * y1 * t, y = x1 * t + y1 * s;
+        bool gave;
+        const auto got = pellSolutions(static_cast<uint64_t>(D), timesFactors(factorsOf(static_cast<uint64_t>(rest)), static_cast<uint64_t>(p), 2),
+                                       int64_t{1} << 33, gave);
+        if (gave) {
+            ++gaveUp;  // where a prime of D above 64 divides N
+            continue;
+        }
+        ASSERT_TRUE(std::find(got.begin(), got.end(), std::pair<int64_t, int64_t>{y, x}) != got.end())
+            << "D = " << D << ", x = " << x << ", y = " << y;
+    }
+    EXPECT_LT(gaveUp, 10);
 }

@@ -283,6 +283,52 @@ TEST(PerpendicularLattice, LongRowsOfWholeLengthFromDivisors) {
     }
 }
 
+TEST(PerpendicularLattice, LongRowsWithoutWholeB1SolvedFor) {
+    // Where b1 has no whole length, a long row's points of whole length are the solutions of
+    // Y^2 - |b1|^2*m^2 = -a^2*|b2 x b1|^2, and the row through 0 holds none. Wide boxes of
+    // directions near the diagonal (b1 = (1, -2, 1) and the like), near its mirror (|b1|^2 = 2)
+    // and near w1 + w2 + w3 = 0 (|b1|^2 = 3), against the walk in order (checked against the
+    // plain list above); small directions in small boxes against the plain list, where the
+    // build with tiny sizes solves every row of three points or more.
+    struct Case {
+        int64_t w1, w2, w3;
+        Range n1s, n2s, n3s;
+    };
+    const int64_t top = INT_MAX, bottom = INT_MIN, wide = 1 << 20;
+    const Range across{-wide, wide}, above{1, 2 * wide};
+    const Case wideCases[] = {
+        {1000011, 1000012, 1000018, across, across, across},   {1000024, 1000025, 1000029, across, across, across},
+        {1000032, 1000033, 1000040, {-2 * wide, 0}, across, across}, {1000020, 1000021, 1000026, across, above, across},
+        {1000000, -1000000, 6, across, across, across},         {1000002, -1000002, 8, across, across, across},
+        {1000002, -1000010, 8, across, across, across},         {1000008, -1000015, 7, across, across, across},
+        {1073741827, 1073741828, 1073741833, {bottom, top}, {top - 2 * wide, top}, {bottom, bottom + 2 * wide}},
+        {-1073741827, -1073741831, -1073741830, {bottom, top}, {bottom, bottom + 2 * wide}, {top - 2 * wide, top}},
+    };
+    std::size_t found = 0;
+    for (const Case& c : wideCases) {
+        SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", " + std::to_string(c.w3) + ")");
+        const std::vector<Perpendicular> want = listed(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s);
+        expectSameList(listedFromLattice(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s), want);
+        if (HasFailure()) return;
+        found += want.size();
+    }
+    EXPECT_GT(found, 100u);
+    for (int64_t w1 = 1; w1 <= 12; ++w1)
+        for (int64_t w2 = -12; w2 <= 12; ++w2)
+            for (int64_t w3 = -12; w3 <= 12; ++w3) {
+                const LatticeBasis basis = perpendicularBasis(w1, w2, w3);
+                const int64_t* b1 = basis.b1;
+                if (rootIfSquare(squaredLength(b1[0], b1[1], b1[2])) >= 0 || !maybeSumOfTwoSquares(squaredLength(w1, w2, w3)))
+                    continue;
+                SCOPED_TRACE("w = (" + std::to_string(w1) + ", " + std::to_string(w2) + ", " + std::to_string(w3) + ")");
+                const Range boxes[2][3] = {{{-30, 30}, {-30, 30}, {-30, 30}}, {{-90, 20}, {-10, 80}, {-50, 70}}};
+                for (const auto& box : boxes)
+                    expectSameList(listedFromLattice(w1, w2, w3, box[0], box[1], box[2]),
+                                   plainList(w1, w2, w3, box[0], box[1], box[2]));
+                if (HasFailure()) return;
+            }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The cache
 // ---------------------------------------------------------------------------------------------

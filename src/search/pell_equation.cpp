@@ -164,7 +164,14 @@ void followRoot(Solving& solving, const Signed z, const Signed m, int64_t f) {
     };
     // The fraction (P + sqrt D) / Q, from P = -z and Q = m on.
     Signed P = -z, Q = m, X1 = 1, X2 = 0, Y1 = 0, Y2 = 1;  // X1/Y1 the last convergent, X2/Y2 the one before
-    for (;;) {
+    // The denominators Y grow at least as the Fibonacci numbers do, so that they pass any
+    // reach below 2^34 within some 50 steps; a fraction that runs longer is not what it
+    // should be, and the equation is given up rather than followed for ever.
+    for (int step = 0;; ++step) {
+        if (step == 200) {
+            solving.gaveUp = true;
+            return;
+        }
         // The next partial quotient floor((P + sqrt D) / Q); sqrt D is no whole number.
         const Signed a = floorQuotient(P + solving.root + (Q < 0 ? 1 : 0), Q);
         const Signed X = a * X1 + X2, Y = a * Y1 + Y2;
@@ -236,7 +243,6 @@ int negativePellSolutions(uint64_t D, const PrimePower* primes, int count, int64
             if (f > yMax / static_cast<int64_t>(std::min<uint64_t>(primes[i].prime, uint64_t{1} << 40))) break;
             f *= static_cast<int64_t>(primes[i].prime);
         }
-        halves[i] = 0;
     };
     forF(forF, 0, 1);
     if (tooMany || solving.gaveUp) return -1;
