@@ -346,16 +346,16 @@ TEST(NegativePellSolutions, EverySolutionUpToTheLargestYAgainstAPlainLoop) {
 }
 
 TEST(NegativePellSolutions, PlantedSolutionsAtTheSizesOfTheWidestBounds) {
-    // y up to 2^31 and N up to 2^80, as the rows of the widest bounds give: a planted (x, y)
+    // y up to 2^31 and N up to 2^88, as the rows of the widest bounds give: a planted (x, y)
     // must come out, with its mirror image, and whatever else comes out must solve the
     // equation. N beyond 2^64 is planted as a^2 times a number below 2^64, so that its root
     // modulo N passes 2^64 too.
     std::mt19937_64 random(15);
-    int tried = 0;
+    int tried = 0, gaveUp = 0;
     while (tried < 400) {
-        const uint64_t D = 2 + random() % (tried % 2 ? 100 : 65000);
+        const uint64_t D = 2 + random() % (tried % 2 ? 100 : (1 << 24) - 2);
         if (rootIfSquare(D) >= 0) continue;
-        const int64_t a = tried % 3 == 0 ? 1 + static_cast<int64_t>(random() % 60000) : 1;
+        const int64_t a = tried % 3 == 0 ? 1 + static_cast<int64_t>(random() % 4000) : 1;
         const int64_t y1 = 1 + static_cast<int64_t>(random() % (uint64_t{1} << 31)) / a;
         const int64_t x1 = static_cast<int64_t>(std::sqrt(static_cast<double>(D)) * static_cast<double>(y1)) -
                            static_cast<int64_t>(random() % 100000);
@@ -365,13 +365,17 @@ TEST(NegativePellSolutions, PlantedSolutionsAtTheSizesOfTheWidestBounds) {
         const std::vector<PrimePower> primes = timesFactors(factorsOf(static_cast<uint64_t>(rest)), static_cast<uint64_t>(a), 2);
         bool gave;
         const auto got = pellSolutions(D, primes, int64_t{1} << 33, gave);
-        if (gave) continue;
+        if (gave) {
+            ++gaveUp;  // where a prime of D above 64 divides N
+            continue;
+        }
         const Wide N = rest * a * a;
         for (auto [y, x] : got) ASSERT_EQ(Wide(D) * y * y - Wide(x) * x, N) << "D = " << D;
         for (int64_t sign : {-1, 1})
             ASSERT_TRUE(std::find(got.begin(), got.end(), std::pair<int64_t, int64_t>{a * y1, sign * a * x1}) != got.end())
                 << "D = " << D << ", x = " << a * x1 << ", y = " << a * y1;
     }
+    EXPECT_LT(gaveUp, 20);
 }
 
 TEST(NegativePellSolutions, WhereNHoldsTheSquareOfALargePrime) {

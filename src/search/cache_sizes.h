@@ -95,5 +95,5 @@ constexpr std::int64_t kSquareRowCost = 2048;
 // Rows of a lattice whose b1 has no whole length are solved for only where |b1|^2 is below
 // this (lattice.h; the solver's sizes are made for it), and count this much against the
 // budget: solving one takes about as long as walking that many points.
-constexpr std::uint64_t kPellRowsBelow = 1 << 16;
+constexpr std::uint64_t kPellRowsBelow = 1 << 24;
 constexpr std::int64_t kPellRowCost = 1 << 16;

@@ -28,7 +28,7 @@ __extension__ using Unsigned = unsigned __int128;
 constexpr int kMostRoots = 1 << 12;     // square roots of D modulo one m followed at most
 constexpr int kMostPrimeRoots = 64;     // square roots of D modulo one prime power at most
 constexpr int kMostPrimes = 30;         // different primes of N (those of a and of a cross product)
-constexpr Unsigned kLargestN = Unsigned{1} << 80;  // beyond, the continued fraction's products could pass 2^127
+constexpr Unsigned kLargestN = Unsigned{1} << 88;  // beyond, the continued fraction's products could pass 2^127
 
 // a*b modulo m, for a, b < m. Moduli pass 2^64 only where N does (rarely): then by doubling.
 Unsigned productModulo(Unsigned a, Unsigned b, Unsigned m) {
