@@ -7,6 +7,8 @@
 #include <utility>
 
 using std::int64_t;
+using std::uint32_t;
+using std::uint64_t;
 
 namespace {
 
@@ -58,6 +60,9 @@ LatticeBasis perpendicularBasis(int64_t w1, int64_t w2, int64_t w3) {
 }
 
 
+namespace {
+
+// What every row of `basis` shares; factors |b2 x b1|^2.
 SolvedRows solvedRowsOf(const LatticeBasis& basis) {
     SolvedRows rows{};
     const std::int64_t* b1 = basis.b1;
@@ -72,7 +77,16 @@ SolvedRows solvedRowsOf(const LatticeBasis& basis) {
     return rows;
 }
 
-namespace {
+// The same, for the basis at hand: the boxes of one lattice come one after the other.
+const SolvedRows& rowsOf(const LatticeBasis& basis) {
+    static LatticeBasis last{};
+    static SolvedRows rows{};
+    if (!std::equal(basis.b1, basis.b1 + 3, last.b1) || !std::equal(basis.b2, basis.b2 + 3, last.b2) || rows.b1Squared == 0) {
+        rows = solvedRowsOf(basis);
+        last = basis;
+    }
+    return rows;
+}
 
 // The prime factors of a^2 * |b2 x b1|^2 (a != 0) into `primes`, ascending; returns how many.
 int rowFactors(const SolvedRows& rows, int64_t a, PrimePower primes[30]) {
@@ -90,27 +104,81 @@ int rowFactors(const SolvedRows& rows, int64_t a, PrimePower primes[30]) {
     return count;
 }
 
-// The b of the row a whose points have a whole length, where b1 has none: with D = |b1|^2 and
-// Y = n . b1, D*|n|^2 = Y^2 + a^2*|b2 x b1|^2 makes (Y, |n|) a solution of the equation
-// Y^2 - D*m^2 = -a^2*|b2 x b1|^2, and Y = a*(b2 . b1) + D*b gives b back.
-int pellOnRow(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, Range bs, int64_t out[], int room) {
+// The solutions of the rows solved lately. A direction's rows are met again for every k, t
+// and A that reach it, each time with another stretch of b; so each row is solved once for
+// every point a vector of 32-bit components can reach, and what it gives is kept. When the room
+// runs out, everything kept is dropped at once.
+struct SolvedRowSlot {
+    int64_t key[7];  // b1, b2 and the row a
+    uint32_t epoch;  // the cache's epoch when the row was kept; any other: free slot
+    uint32_t start;  // its first Y in `ys`
+    int count;       // how many Y it has, or -1: the row is to be walked
+};
+
+struct SolvedRowCache {
+    uint32_t epoch = 1;                     // slots of this epoch are valid
+    uint32_t used = 0;                      // entries of ys taken in this epoch
+    SolvedRowSlot slots[kSolvedRowSlots];   // by hashed key, one place each
+    int64_t ys[kSolvedRowCapacity];         // the Y of each row, one row after the other
+};
+
+SolvedRowCache rowCache;
+
+// The Y = n . b1 of the points of whole length on the row a, where b1 has none: with D = |b1|^2,
+// D*|n|^2 = Y^2 + a^2*|b2 x b1|^2 makes (Y, |n|) a solution of Y^2 - D*m^2 = -a^2*|b2 x b1|^2.
+// Sets `count` to how many, or to -1 where the row must be walked.
+SolvedRowSlot& slotOf(const LatticeBasis& basis, int64_t a, int64_t key[7]) {
+    const int64_t made[7] = {basis.b1[0], basis.b1[1], basis.b1[2], basis.b2[0], basis.b2[1], basis.b2[2], a};
+    uint64_t hash = 0;
+    for (int i = 0; i < 7; ++i) hash = (hash ^ static_cast<uint64_t>(key[i] = made[i])) * 0x9E3779B97F4A7C15u;
+    return rowCache.slots[(hash >> 40) & (kSolvedRowSlots - 1)];
+}
+
+bool kept(const SolvedRowSlot& slot, const int64_t key[7]) {
+    return slot.epoch == rowCache.epoch && std::equal(key, key + 7, slot.key);
+}
+
+const int64_t* solvedRow(const LatticeBasis& basis, int64_t a, int& count) {
+    int64_t key[7];
+    SolvedRowSlot& slot = slotOf(basis, a, key);
+    if (kept(slot, key)) {
+        count = slot.count;
+        return rowCache.ys + slot.start;
+    }
+    const SolvedRows& rows = rowsOf(basis);
     PrimePower primes[30];
-    const int count = rowFactors(rows, a, primes);
-    // |n| is largest at an end of the row, and below 2^33 within 32-bit bounds.
-    auto lengthAt = [&](int64_t b) {
-        const std::int64_t* b1 = basis.b1;
-        const std::int64_t* b2 = basis.b2;
-        return squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2]);
-    };
-    const std::uint64_t longest = std::max(lengthAt(bs.lo), lengthAt(bs.hi));
-    auto reach = static_cast<int64_t>(std::sqrt(static_cast<double>(longest))) + 1;
-    static PellSolution solutions[2 * kSquareRowRoom];
-    const int found = negativePellSolutions(rows.b1Squared, primes, count, reach, solutions, 2 * kSquareRowRoom);
-    if (found < 0) return -1;
-    const Wide D = static_cast<Wide>(rows.b1Squared), along = Wide{a} * rows.along;
+    const int primeCount = rowFactors(rows, a, primes);
+    // Vectors of 32-bit components are shorter than 2^32.
+    static PellSolution solutions[kSolvedRowRoom];
+    count = negativePellSolutions(rows.b1Squared, primes, primeCount, int64_t{1} << 32, solutions, kSolvedRowRoom);
+    if (count > 0 && rowCache.used + static_cast<uint32_t>(count) > kSolvedRowCapacity) {
+        if (++rowCache.epoch == 0) {
+            // After 2^32 epochs old slots could look new again: they are cleared instead.
+            for (SolvedRowSlot& s : rowCache.slots) s.epoch = 0;
+            rowCache.epoch = 1;
+        }
+        rowCache.used = 0;
+    }
+    std::copy(key, key + 7, slot.key);
+    slot.epoch = rowCache.epoch;
+    slot.start = rowCache.used;
+    slot.count = count;
+    for (int i = 0; i < count; ++i) rowCache.ys[rowCache.used++] = solutions[i].x;
+    return rowCache.ys + slot.start;
+}
+
+// The b within bs of the row a whose points have a whole length, where b1 has none: Y =
+// a*(b2 . b1) + D*b gives b back.
+int pellOnRow(const LatticeBasis& basis, int64_t a, Range bs, int64_t out[], int room) {
+    int count;
+    const int64_t* ys = solvedRow(basis, a, count);
+    if (count < 0) return -1;
+    const int64_t* b1 = basis.b1;
+    const int64_t* b2 = basis.b2;
+    const Wide D = static_cast<Wide>(squaredLength(b1[0], b1[1], b1[2])), along = Wide{a} * (b2[0] * b1[0] + b2[1] * b1[1] + b2[2] * b1[2]);
     int taken = 0;
-    for (int i = 0; i < found; ++i) {
-        const Wide rest = solutions[i].x - along;
+    for (int i = 0; i < count; ++i) {
+        const Wide rest = ys[i] - along;
         if (rest % D != 0 || rest / D < bs.lo || rest / D > bs.hi) continue;
         if (taken == room) return -1;
         out[taken++] = static_cast<int64_t>(rest / D);
@@ -120,9 +188,14 @@ int pellOnRow(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, Rang
 
 }  // namespace
 
-int wholeOnRow(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, Range bs, int64_t most, int64_t out[],
-               int room) {
-    if (rows.s == 0) return pellOnRow(basis, rows, a, bs, out, room);
+bool solvedRowKept(const LatticeBasis& basis, int64_t a) {
+    int64_t key[7];
+    return kept(slotOf(basis, a, key), key);
+}
+
+int wholeOnRow(const LatticeBasis& basis, int64_t a, Range bs, int64_t most, int64_t out[], int room) {
+    const SolvedRows& rows = rowsOf(basis);
+    if (rows.s == 0) return pellOnRow(basis, a, bs, out, room);
     __extension__ using Unsigned128 = unsigned __int128;
     PrimePower primes[30];
     const int count = rowFactors(rows, a, primes);

@@ -39,16 +39,16 @@ struct SolvedRows {
     int crossCount;           // how many different ones
 };
 
-// What every row of `basis` shares; factors |b2 x b1|^2.
-SolvedRows solvedRowsOf(const LatticeBasis& basis);
-
 // Writes the b within `bs` for which a*b2 + b*b1 has a whole length (in no useful order) to
 // `out` and returns how many, for a row a other than 0, where b1 has a whole length or
 // |b1|^2 < kPellRowsBelow; -1 if they are more than `room`, if the divisors of a^2*|b2 x b1|^2
 // up to its root are more than `most` (the row is then quicker to walk), or if the equation is
-// beyond what its solver takes on.
-int wholeOnRow(const LatticeBasis& basis, const SolvedRows& rows, std::int64_t a, Range bs, std::int64_t most,
-               std::int64_t out[], int room);
+// beyond what its solver takes on. What the rows of one basis share (SolvedRows) is worked
+// out once for the basis at hand, and the rows whose b1 has no whole length are kept.
+int wholeOnRow(const LatticeBasis& basis, std::int64_t a, Range bs, std::int64_t most, std::int64_t out[], int room);
+
+// True if the row a of `basis`, whose b1 has no whole length, is solved and kept.
+bool solvedRowKept(const LatticeBasis& basis, std::int64_t a);
 
 // Visits every direction n that forEachPerpendicular visits (n perpendicular to w with n1, n2
 // and n3 in their ranges, n2 != n3, neither of them a component of w, a whole length), but in
@@ -91,16 +91,21 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     // length, no point of it has one but 0, which never serves (n2 = n3), so it is left out.
     const std::uint64_t b1Squared = squaredLength(b1[0], b1[1], b1[2]);
     const bool squareB1 = rootIfSquare(b1Squared) > 0;
+    // A row solved before (for another box of the same lattice) is kept, and then taken from
+    // there however short it is.
     auto solved = [&](std::int64_t a, Range bs) {
         if (a == 0) return false;
-        return squareB1 ? bs.hi - bs.lo >= kSquareRowFrom : b1Squared < kPellRowsBelow && bs.hi - bs.lo >= kPellRowFrom;
+        if (squareB1) return bs.hi - bs.lo >= kSquareRowFrom;
+        return b1Squared < kPellRowsBelow && (bs.hi - bs.lo >= kPellRowFrom || solvedRowKept(basis, a));
     };
     auto empty = [&](std::int64_t a, Range bs) { return bs.lo > bs.hi || (a == 0 && !squareB1); };
-    const std::int64_t solvedCost = squareB1 ? kSquareRowCost : kPellRowCost;
+    auto solvedCost = [&](std::int64_t a) {
+        return squareB1 ? kSquareRowCost : solvedRowKept(basis, a) ? std::int64_t{2} : kPellRowCost;
+    };
     if (budget) {
         for (std::int64_t a = as.lo; a <= as.hi; ++a) {
             const Range bs = rowOf(a);
-            const std::int64_t cost = empty(a, bs) ? 1 : solved(a, bs) ? solvedCost : 2 + (bs.hi - bs.lo);
+            const std::int64_t cost = empty(a, bs) ? 1 : solved(a, bs) ? solvedCost(a) : 2 + (bs.hi - bs.lo);
             if ((*budget -= cost) < 0) return false;
         }
     }
@@ -108,16 +113,13 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     auto serves = [&](std::int64_t n2, std::int64_t n3) {
         return n2 != n3 && n2 != w1 && n2 != w2 && n2 != w3 && n3 != w1 && n3 != w2 && n3 != w3;
     };
-    SolvedRows rows{};
-    bool factored = false;
     for (std::int64_t a = as.lo; a <= as.hi; ++a) {
         const Range bs = rowOf(a);
         if (solved(a, bs)) {
-            if (!factored) rows = solvedRowsOf(basis), factored = true;
+            beat(solvedCost(a));
             std::int64_t bsFound[kSquareRowRoom];
-            const int found = wholeOnRow(basis, rows, a, bs, std::max<std::int64_t>(64, (bs.hi - bs.lo) / 8),
-                                         bsFound, kSquareRowRoom);
-            beat(solvedCost);
+            const int found = wholeOnRow(basis, a, bs, std::max<std::int64_t>(64, (bs.hi - bs.lo) / 8), bsFound,
+                                         kSquareRowRoom);
             if (found >= 0) {
                 for (int i = 0; i < found; ++i) {
                     const std::int64_t b = bsFound[i];

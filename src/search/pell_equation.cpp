@@ -5,13 +5,15 @@
 // so let m = N / f^2 and look for those. Such an (x, y) has y prime to m, and z = x / y modulo
 // m is a square root of D modulo m. Writing x = m*X - P*Y, y = Y (P = -z) turns the equation
 // into m*X^2 - 2P*X*Y + ((P^2 - D)/m)*Y^2 = -1: a form whose roots X/Y are (P +- sqrt D) / m.
-// A value as small as 1 makes X/Y so close to the nearer root (within 1/(sqrt(D) Y^2), less
-// than 1/Y^2 for D >= 2) that X/Y is a convergent of that root's continued fraction or one
-// of the two fractions beside a convergent (Fatou's theorem). The root (P + sqrt D) / m is
-// the one with x/y near +sqrt D; the solutions near -sqrt D are the mirror images (-x, y) of
-// those near +sqrt D of the root -z. So: for every f and every square root z, follow the
-// continued fraction of (P + sqrt D) / m until its denominators pass the largest y, test the
-// convergents and the fractions beside them, and take each solution with its mirror image.
+// The roots lie 2 sqrt(D) / m apart, so the farther one at least sqrt(D) / m from X/Y, and a
+// value as small as 1 keeps X/Y within 1/(sqrt(D) Y^2) of the nearer one: for D >= 5 less
+// than 1/(2 Y^2), so that X/Y is a convergent of that root's continued fraction (Legendre's
+// theorem); for D = 2 and 3 less than 1/Y^2, so that it is a convergent or one of the two
+// fractions beside one (Fatou's theorem). The root (P + sqrt D) / m is the one with x/y near
+// +sqrt D; the solutions near -sqrt D are the mirror images (-x, y) of those near +sqrt D of
+// the root -z. So: for every f and every square root z, follow the continued fraction of
+// (P + sqrt D) / m until its denominators pass the largest y, test the convergents (and for
+// D < 5 the fractions beside them), and take each solution with its mirror image.
 #include <algorithm>
 #include <cmath>
 
@@ -85,8 +87,9 @@ int rootsModuloPrimePower(uint64_t D, Unsigned p, int k, Unsigned out[kMostPrime
         // Small primes (2, and those of D, where roots may be many or none lift uniquely): every
         // root modulo p^j has p candidates modulo p^(j+1), each tried.
         int count = 0;
-        for (Unsigned z = 0; z < p; ++z)
-            if (z * z % p == D % p) out[count++] = z;
+        const uint64_t small = static_cast<uint64_t>(p);
+        for (uint64_t z = 0; z < small; ++z)
+            if (z * z % small == D % small) out[count++] = z;
         Unsigned modulus = p;
         for (int j = 1; j < k; ++j) {
             const Unsigned next = modulus * p;
@@ -105,9 +108,28 @@ int rootsModuloPrimePower(uint64_t D, Unsigned p, int k, Unsigned out[kMostPrime
         return count;
     }
     if (D % p == 0) return -1;
-    if (powerModulo(D, (p - 1) / 2, p) != 1) return 0;
+    // The rows of one lattice share D and most of their primes: the root modulo each prime is
+    // kept for the D at hand.
+    static struct {
+        uint64_t D = 0;                   // the D the roots are of
+        int count = 0;                    // how many primes are kept
+        uint64_t primes[kMostPrimes];     // the primes
+        uint64_t roots[kMostPrimes];      // a root of D modulo each, or 0 where D is none
+    } kept;
+    if (kept.D != D) kept.D = D, kept.count = 0;
+    const auto* place = std::find(kept.primes, kept.primes + kept.count, static_cast<uint64_t>(p));
+    uint64_t root;
+    if (place != kept.primes + kept.count) {
+        root = kept.roots[place - kept.primes];
+    } else {
+        root = powerModulo(D, (p - 1) / 2, p) != 1 ? 0 : static_cast<uint64_t>(rootModuloPrime(D % p, p));
+        if (kept.count == kMostPrimes) kept.count = 0;
+        kept.primes[kept.count] = static_cast<uint64_t>(p);
+        kept.roots[kept.count++] = root;
+    }
+    if (root == 0) return 0;
     // Newton's step lifts the root modulo p^j to the only one above it modulo p^(j+1).
-    Unsigned r = rootModuloPrime(D % p, p), modulus = p;
+    Unsigned r = root, modulus = p;
     for (int j = 1; j < k; ++j) {
         modulus *= p;
         const Unsigned excess = (productModulo(r, r, modulus) + modulus - D % modulus) % modulus;
@@ -116,6 +138,11 @@ int rootsModuloPrimePower(uint64_t D, Unsigned p, int k, Unsigned out[kMostPrime
     out[0] = r;
     out[1] = modulus - r;
     return 2;
+}
+
+int64_t floorQuotient64(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
 Signed floorQuotient(Signed a, Signed b) {
@@ -173,15 +200,22 @@ void followRoot(Solving& solving, const Signed z, const Signed m, int64_t f) {
             return;
         }
         // The next partial quotient floor((P + sqrt D) / Q); sqrt D is no whole number.
-        const Signed a = floorQuotient(P + solving.root + (Q < 0 ? 1 : 0), Q);
+        // Past the first steps P and Q are below 2 sqrt(D), where 64 bits divide far quicker.
+        const bool narrow = P < (Signed{1} << 62) && P > -(Signed{1} << 62) && Q < (Signed{1} << 62) && Q > -(Signed{1} << 62);
+        const Signed a = narrow ? floorQuotient64(static_cast<int64_t>(P) + solving.root + (Q < 0 ? 1 : 0), static_cast<int64_t>(Q))
+                                : floorQuotient(P + solving.root + (Q < 0 ? 1 : 0), Q);
         const Signed X = a * X1 + X2, Y = a * Y1 + Y2;
-        tryFraction(X, Y);
-        tryFraction(X + X1, Y + Y1);
-        tryFraction(X - X1, Y - Y1);
-        if (Y > reach || solving.gaveUp) return;
-        X2 = X1, X1 = X, Y2 = Y1, Y1 = Y;
         const Signed next = a * Q - P;
         const Signed after = before + a * (P - next);  // (D - next^2) / Q without the square
+        // x^2 - D*y^2 of the convergent X/Y is +-m times the next Q: only where that is +-1
+        // can it be a solution.
+        if (after == 1 || after == -1) tryFraction(X, Y);
+        if (D < 5) {
+            tryFraction(X + X1, Y + Y1);
+            tryFraction(X - X1, Y - Y1);
+        }
+        if (Y > reach || solving.gaveUp) return;
+        X2 = X1, X1 = X, Y2 = Y1, Y1 = Y;
         before = Q, Q = after, P = next;
     }
 }
@@ -218,9 +252,11 @@ int negativePellSolutions(uint64_t D, const PrimePower* primes, int count, int64
             const int n = rootsModuloPrimePower(D, primes[i].prime, k, roots);
             if (n < 0 || (product *= static_cast<unsigned>(n > 0 ? n : 1)) > kMostRoots) return void(tooMany = true);
             if (n == 0) return;
-            // The unit of this prime power: 1 modulo q, 0 modulo the rest of m.
-            const Unsigned others = m / q, unit = productModulo(others % m, inverseModuloWide(others % q, q), m);
-            for (int j = 0; j < n; ++j) terms[used][j] = productModulo(roots[j], unit, m);
+            // Each root times the unit of this prime power (1 modulo q, 0 modulo the rest of m),
+            // as (root * u modulo q) * (m / q) with u the inverse of m / q modulo q: below m
+            // without a product modulo m.
+            const Unsigned others = m / q, inverse = inverseModuloWide(others % q, q);
+            for (int j = 0; j < n; ++j) terms[used][j] = productModulo(roots[j], inverse, q) * others;
             termCount[used++] = n;
         }
         // The sums of one term per prime power, each a root modulo m.
@@ -231,7 +267,7 @@ int negativePellSolutions(uint64_t D, const PrimePower* primes, int count, int64
                            static_cast<Signed>(m), f);
                 return;
             }
-            for (int j = 0; j < termCount[i]; ++j) self(self, i + 1, (z + terms[i][j]) % m);
+            for (int j = 0; j < termCount[i]; ++j) self(self, i + 1, z + terms[i][j] >= m ? z + terms[i][j] - m : z + terms[i][j]);
         };
         sum(sum, 0, 0);
     };
