@@ -238,7 +238,10 @@ TEST(PerpendicularLattice, StopsWhenTheVisitSaysSoOrTheBudgetRunsOut) {
             &budget);
         return std::pair{complete, budget};
     };
-    const std::int64_t plenty = 1000000, needed = plenty - withBudget(plenty).second;
+    // Rows solved once are kept, and then cost less: the budget is measured with them kept.
+    const std::int64_t plenty = 1000000;
+    withBudget(plenty);
+    const std::int64_t needed = plenty - withBudget(plenty).second;
     // Every point of the box counts: with n1 = -2 n2 - 3 n3 the box holds 19*19 values of (n2,
     // n3), of which those with n1 in -9..9 are the points.
     EXPECT_GT(needed, 19 * 3);
