@@ -99,13 +99,17 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         return b1Squared < kPellRowsBelow && (bs.hi - bs.lo >= kPellRowFrom || solvedRowKept(basis, a));
     };
     auto empty = [&](std::int64_t a, Range bs) { return bs.lo > bs.hi || (a == 0 && !squareB1); };
-    auto solvedCost = [&](std::int64_t a) {
-        return squareB1 ? kSquareRowCost : solvedRowKept(basis, a) ? std::int64_t{2} : kPellRowCost;
+    // Solving a row costs about as much as walking kPellRowCost points, once: a shorter row
+    // counts what walking it would cost, so that a box counts no more than before its rows
+    // were solved for.
+    auto solvedCost = [&](std::int64_t a, Range bs) {
+        if (squareB1) return kSquareRowCost;
+        return solvedRowKept(basis, a) ? std::int64_t{2} : std::min(kPellRowCost, 2 + (bs.hi - bs.lo));
     };
     if (budget) {
         for (std::int64_t a = as.lo; a <= as.hi; ++a) {
             const Range bs = rowOf(a);
-            const std::int64_t cost = empty(a, bs) ? 1 : solved(a, bs) ? solvedCost(a) : 2 + (bs.hi - bs.lo);
+            const std::int64_t cost = empty(a, bs) ? 1 : solved(a, bs) ? solvedCost(a, bs) : 2 + (bs.hi - bs.lo);
             if ((*budget -= cost) < 0) return false;
         }
     }
@@ -116,7 +120,7 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     for (std::int64_t a = as.lo; a <= as.hi; ++a) {
         const Range bs = rowOf(a);
         if (solved(a, bs)) {
-            beat(solvedCost(a));
+            beat(solvedCost(a, bs));
             std::int64_t bsFound[kSquareRowRoom];
             const int found = wholeOnRow(basis, a, bs, std::max<std::int64_t>(64, (bs.hi - bs.lo) / 8), bsFound,
                                          kSquareRowRoom);
