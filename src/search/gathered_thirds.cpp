@@ -11,11 +11,13 @@
 #include <algorithm>
 
 #include "cache_sizes.h"
+#include "completion_sieve.h"
 #include "gathered_directions.h"
 #include "number_theory.h"
 
 using std::int64_t;
 using std::uint32_t;
+using std::uint64_t;
 
 namespace {
 
@@ -48,7 +50,7 @@ void narrowBySum(int64_t w1, int64_t w2, Block& b) {
 
 // Writes the blocks that can hold a perpendicular into `blocks` and returns how many, with the
 // pairs (n1, n2) they hold added to `pairs`; -1 if some block's n1 and n2 are too long for the
-// divisors (n1^2 + n2^2 below 2^20).
+// divisors (n1^2 + n2^2 below kSievedSumLimit).
 int weighBlocks(int64_t w1, int64_t w2, Range w3s, Range box, Range all, Block blocks[81], Wide& pairs) {
     Range w3Parts[3], n1Parts[3], nParts[3];
     const int w3Count = signParts(w3s, w3Parts), n1Count = signParts(all, n1Parts), nCount = signParts(box, nParts);
@@ -62,7 +64,7 @@ int weighBlocks(int64_t w1, int64_t w2, Range w3s, Range box, Range all, Block b
                     if (block.n1s.lo > block.n1s.hi || block.n2s.lo > block.n2s.hi || block.n3s.lo > block.n3s.hi)
                         continue;
                     const int64_t l1 = largest(block.n1s), l2 = largest(block.n2s);
-                    if (l1 * l1 + l2 * l2 >= (int64_t{1} << 20)) return -1;
+                    if (static_cast<uint64_t>(l1 * l1 + l2 * l2) >= kSievedSumLimit) return -1;
                     pairs += Wide{span(block.n1s)} * span(block.n2s);
                     blocks[count++] = block;
                 }
@@ -73,34 +75,50 @@ int weighBlocks(int64_t w1, int64_t w2, Range w3s, Range box, Range all, Block b
 // returns then (-1 or kTooManyDirections).
 constexpr int64_t kGoOn = 0;
 
+// Adds the w3 of the n = (n1, n2, +-u) with u among the `count` completions `us` of
+// n1^2 + n2^2, where n3 = +-u lies within the block and w3 = target / n3 within its w3.
+int64_t addThirds(const Block& block, int64_t target, const std::int32_t* us, int count, int64_t lower,
+                  int64_t& gathered) {
+    for (int u = 0; u < count; ++u)
+        for (const int64_t n3 : {int64_t{us[u]}, -int64_t{us[u]}}) {
+            if (n3 < block.n3s.lo || n3 > block.n3s.hi) continue;
+            // n3 = 0 makes n perpendicular to w for every w3, if to (w1, w2) at all.
+            if (n3 == 0) {
+                if (target == 0) return -1;
+                continue;
+            }
+            if (target % n3 != 0) continue;
+            const int64_t w3 = target / n3;
+            if (w3 < block.w3Part.lo || w3 > block.w3Part.hi) continue;
+            if (gathered == kThirdCapacity) return kTooManyDirections;
+            thirds[gathered++] = static_cast<uint32_t>(w3 - lower);
+        }
+    return kGoOn;
+}
+
 // Adds the w3 of every n of the block: for each (n1, n2), the n3 that give n a whole length.
 int64_t followBlock(int64_t w1, int64_t w2, const Block& block, int64_t lower, int64_t& gathered) {
     const Range three = productsOf(block.w3Part, block.n3s);
     for (int64_t n1 = block.n1s.lo; n1 <= block.n1s.hi; ++n1) {
         // w2*n2 = -w1*n1 - w3*n3 leaves the n2 of a strip, narrower than the block's.
         const Range n2s = solveMultiple(w2, -(Wide{w1 * n1} + three.hi), -(Wide{w1 * n1} + three.lo), block.n2s);
+        if (n2s.lo > n2s.hi) continue;
+        // Sums past the factor table have the primes of the whole strip sieved at once; so do
+        // long strips, where the sieve's few steps per n2 cost less than a look-up in the table
+        // for each (the table is larger than the processor's caches).
+        const bool sieved = n1 * n1 + largest(n2s) * largest(n2s) >= kSievedThirdsFrom || span(n2s) >= kSievedStripFrom;
+        if (sieved) sieveCompletionRow(n1, n2s);
         for (int64_t n2 = n2s.lo; n2 <= n2s.hi; ++n2) {
             // With n1 and n2 odd, n1^2 + n2^2 is 2 (mod 4), which no difference of two squares
             // (r - n3) * (r + n3) is. n1 = n2 = 0 would need w3 = 0 = n2, two values that must
             // differ.
             if ((n1 & n2 & 1) != 0 || (n1 == 0 && n2 == 0)) continue;
             const int64_t target = -(w1 * n1 + w2 * n2);  // what w3*n3 must come to
-            std::int32_t us[120];
-            const int count = squareCompletions(static_cast<uint32_t>(n1 * n1 + n2 * n2), us);
-            for (int u = 0; u < count; ++u)
-                for (const int64_t n3 : {int64_t{us[u]}, -int64_t{us[u]}}) {
-                    if (n3 < block.n3s.lo || n3 > block.n3s.hi) continue;
-                    // n3 = 0 makes n perpendicular to w for every w3, if to (w1, w2) at all.
-                    if (n3 == 0) {
-                        if (target == 0) return -1;
-                        continue;
-                    }
-                    if (target % n3 != 0) continue;
-                    const int64_t w3 = target / n3;
-                    if (w3 < block.w3Part.lo || w3 > block.w3Part.hi) continue;
-                    if (gathered == kThirdCapacity) return kTooManyDirections;
-                    thirds[gathered++] = static_cast<uint32_t>(w3 - lower);
-                }
+            std::int32_t us[kMostSievedCompletions];
+            const int count = sieved ? rowCompletions(n2, us)
+                                     : squareCompletions(static_cast<uint32_t>(n1 * n1 + n2 * n2), us);
+            const int64_t given = addThirds(block, target, us, count, lower, gathered);
+            if (given != kGoOn) return given;
         }
     }
     return kGoOn;
