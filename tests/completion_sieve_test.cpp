@@ -15,9 +15,9 @@ namespace {
 using std::int64_t;
 using std::uint64_t;
 
-std::vector<uint64_t> sieved(int64_t b) {
+std::vector<uint64_t> sieved(int64_t b, int64_t least = 0) {
     std::int32_t us[kMostSievedCompletions];
-    const int count = rowCompletions(b, us);
+    const int count = rowCompletions(b, least, us);
     std::vector<uint64_t> got(us, us + count);
     std::sort(got.begin(), got.end());
     return got;
@@ -53,6 +53,14 @@ TEST(CompletionSieve, RowsGiveWhatEachSumFactoredAloneGives) {
             if (s == 0) continue;
             const std::vector<uint64_t> want = factoredAlone(s);
             ASSERT_EQ(sieved(b), want) << "a = " << row.a << ", b = " << b;
+            // Only the u from some least one on: each of them, from the smallest to past the
+            // largest, keeps the u from it on and no others.
+            for (const uint64_t least : want) {
+                std::vector<uint64_t> from(std::lower_bound(want.begin(), want.end(), least), want.end());
+                ASSERT_EQ(sieved(b, static_cast<int64_t>(least)), from) << "a = " << row.a << ", b = " << b << ", from " << least;
+                ASSERT_EQ(sieved(b, static_cast<int64_t>(least) + 1), std::vector<uint64_t>(from.begin() + 1, from.end()))
+                    << "a = " << row.a << ", b = " << b << ", from " << least + 1;
+            }
             ++sums;
             completions += static_cast<int64_t>(want.size());
         }

@@ -120,35 +120,34 @@ void sieveCompletionRow(int64_t a, Range bs) {
     }
 }
 
-int rowCompletions(int64_t b, std::int32_t out[kMostSievedCompletions]) {
+int rowCompletions(int64_t b, int64_t least, std::int32_t out[kMostSievedCompletions]) {
     const SievedSum& sum = row[b - rowStart];
     const uint64_t s = rowASquared + static_cast<uint64_t>(b * b);
-    // The powers of each prime factor, 1 first: a sum below 2^24 has fewer than 24 factors.
-    uint32_t powers[8][25];
-    int exponents[8];
-    int different = sum.count + (sum.rest > 1);
-    for (int i = 0; i < different; ++i) {
-        const uint32_t p = i < sum.count ? sum.prime[i] : sum.rest;
-        exponents[i] = i < sum.count ? sum.exponent[i] : 1;
-        powers[i][0] = 1;
-        for (int e = 1; e <= exponents[i]; ++e) powers[i][e] = powers[i][e - 1] * p;
-    }
-    int count = 0;
-    // s = (r - u)(r + u): every divisor d up to the root with e = s / d of its parity gives
-    // u = (e - d) / 2. The divisors are made one prime's exponent after another, each with
-    // its cofactor, so that nothing is divided; a partial product past the root only grows.
-    auto walk = [&](auto& self, int i, uint64_t d, uint64_t e) -> void {
-        if (i == different) {
-            if (d <= e && ((d ^ e) & 1) == 0) out[count++] = static_cast<std::int32_t>((e - d) / 2);
-            return;
-        }
-        const int top = exponents[i];
-        for (int k = 0; k <= top; ++k) {
-            const uint64_t dk = d * powers[i][k];
-            if (dk >= kSievePrimeLimit || dk * dk > s) break;  // past the root, which lies below 2^12
-            self(self, i + 1, dk, e * powers[i][top - k]);
+    const auto twiceLeast = static_cast<uint64_t>(2 * least);
+    // s = (r - u)(r + u): every divisor d with e = s / d of its parity gives u = (e - d) / 2,
+    // and u >= least exactly where d^2 + 2*least*d <= s. The divisors d that pass are made one
+    // prime's powers after another: every divisor of one that passes passes too. They lie
+    // below the root of s, below 2^12, so that their squares fit 64 bits.
+    uint64_t divisors[512];
+    int size = 1;
+    divisors[0] = 1;
+    auto passes = [&](uint64_t d) { return d < kSievePrimeLimit && d * d + twiceLeast * d <= s; };
+    auto takePrime = [&](uint64_t p, int exponent) {
+        const int before = size;
+        uint64_t power = 1;
+        for (int e = 1; e <= exponent; ++e) {
+            power *= p;
+            for (int j = 0; j < before; ++j)
+                if (passes(divisors[j] * power)) divisors[size++] = divisors[j] * power;
         }
     };
-    walk(walk, 0, 1, 1);
+    for (int i = 0; i < sum.count; ++i) takePrime(sum.prime[i], sum.exponent[i]);
+    if (sum.rest > 1) takePrime(sum.rest, 1);
+    int count = 0;
+    for (int j = 0; j < size; ++j) {
+        const uint64_t d = divisors[j], e = static_cast<uint32_t>(s) / static_cast<uint32_t>(d);
+        if (!passes(d) || ((d ^ e) & 1) != 0) continue;
+        out[count++] = static_cast<std::int32_t>((e - d) / 2);
+    }
     return count;
 }

@@ -25,6 +25,7 @@ constexpr int kMostSievedCompletions = 256;
 // next call.
 void sieveCompletionRow(std::int64_t a, Range bs);
 
-// Writes every u >= 0 for which a^2 + b^2 + u^2 is a square, for a and b of the row sieved last
-// (a^2 + b^2 not 0), into `out` in no useful order, and returns how many there are.
-int rowCompletions(std::int64_t b, std::int32_t out[kMostSievedCompletions]);
+// Writes every u >= least (least >= 0) for which a^2 + b^2 + u^2 is a square, for a and b of
+// the row sieved last (a^2 + b^2 not 0), into `out` in no useful order, and returns how many
+// there are. The least u cuts the divisors to make: a large u needs a small one.
+int rowCompletions(std::int64_t b, std::int64_t least, std::int32_t out[kMostSievedCompletions]);
