@@ -48,6 +48,13 @@ void narrowBySum(int64_t w1, int64_t w2, Block& b) {
     }
 }
 
+// Whether a block is followed by (n3, n2) and the class of n1 rather than by (n1, n2) and the
+// completions of n1^2 + n2^2: where that walks fewer rows than pairs (a row costs some fifth
+// of a pair); rows of n3 = 0 fit no class.
+bool followedByThirds(const Block& block) {
+    return (block.n3s.lo > 0 || block.n3s.hi < 0) && span(block.n3s) <= kThirdsRowsPerPair * span(block.n1s);
+}
+
 // Writes the blocks that can hold a perpendicular into `blocks` and returns how many, with the
 // pairs (n1, n2) they hold added to `pairs`; -1 if some block's n1 and n2 are too long for the
 // divisors (n1^2 + n2^2 below kSievedSumLimit).
@@ -65,7 +72,9 @@ int weighBlocks(int64_t w1, int64_t w2, Range w3s, Range box, Range all, Block b
                         continue;
                     const int64_t l1 = largest(block.n1s), l2 = largest(block.n2s);
                     if (static_cast<uint64_t>(l1 * l1 + l2 * l2) >= kSievedSumLimit) return -1;
-                    pairs += Wide{span(block.n1s)} * span(block.n2s);
+                    // Following (n3, n2) costs about a kThirdsRowsPerPair-th of a pair (n1, n2).
+                    pairs += followedByThirds(block) ? Wide{span(block.n3s)} * span(block.n2s) / kThirdsRowsPerPair
+                                                     : Wide{span(block.n1s)} * span(block.n2s);
                     blocks[count++] = block;
                 }
     return count;
@@ -219,10 +228,8 @@ int64_t gatherThirds(int64_t w1, int64_t w2, Range w3s, Range box, Range all, in
     if (blockCount < 0 || pairs > mostPairs) return -1;
     int64_t gathered = 0;
     for (int j = 0; j < blockCount; ++j) {
-        // Following (n1, n2) costs some five times as much per pair as following (n3, n2) by
-        // its class of n1; rows of n3 = 0 fit no class.
         const Block& block = blocks[j];
-        const bool byThirds = (block.n3s.lo > 0 || block.n3s.hi < 0) && span(block.n3s) <= kThirdsRowsPerPair * span(block.n1s);
+        const bool byThirds = followedByThirds(block);
         const int64_t given = byThirds ? followByThirds(w1, w2, block, all.lo, gathered)
                                        : followBlock(w1, w2, block, all.lo, gathered);
         if (given != kGoOn) return given;
