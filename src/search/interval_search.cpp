@@ -284,10 +284,9 @@ void tryGathered(Walk& walk, const uint64_t* directions, int64_t gathered, Range
     }
 }
 
-// Tries the w3 worth trying with the current w2: where there are many, those gathered from
-// the perpendiculars of (w1, w2) if that works out, otherwise every one.
-void tryThirds(Walk& walk) {
-    const Range w3s = walk.w3s;
+// Tries the w3 of `w3s` (within walk.w3s): where there are many, those gathered from the
+// perpendiculars of (w1, w2) if that works out, otherwise every one.
+void tryThirdsWithin(Walk& walk, Range w3s) {
     if (span(w3s) >= kGatherThirdsFrom) {
         // Gathering is worth it where it follows fewer pairs (n1, n2) than it saves trying w3.
         const int64_t mostPairs = kThirdPairCost > 0 ? span(w3s) / kThirdPairCost : INT64_MAX;
@@ -301,6 +300,21 @@ void tryThirds(Walk& walk) {
         }
     }
     for (int64_t w3 = w3s.lo; w3 <= w3s.hi; ++w3) tryW3(walk, w3);
+}
+
+// Tries the w3 worth trying with the current w2. Where they begin far below 0, the first
+// eighth of their size is gathered alone: with |w3| that large, |n3| = |w1*n1 + w2*n2| / |w3|
+// is short, and most (n3, n2) leave no n1, so that their exercises come long before the
+// gathering of the others is through (at -147875947..846 after a third of the time).
+void tryThirds(Walk& walk) {
+    const Range w3s = walk.w3s;
+    if (w3s.lo <= -kFarThirds && w3s.hi > w3s.lo - w3s.lo / 8) {
+        const int64_t split = w3s.lo - w3s.lo / 8;
+        tryThirdsWithin(walk, {w3s.lo, split});
+        tryThirdsWithin(walk, {split + 1, w3s.hi});
+        return;
+    }
+    tryThirdsWithin(walk, w3s);
 }
 
 // Tries every direction with w2 within `w2s`.
