@@ -316,6 +316,9 @@ TEST(PerpendicularLattice, LongRowsWithoutWholeB1SolvedFor) {
         found += want.size();
     }
     EXPECT_GT(found, 100u);
+    // The rows are kept from one lattice to the next (and dropped when their room runs out):
+    // small directions in turn, twice over, each time against the plain list.
+    for (int pass = 0; pass < 2; ++pass)
     for (int64_t w1 = 1; w1 <= 12; ++w1)
         for (int64_t w2 = -12; w2 <= 12; ++w2)
             for (int64_t w3 = -12; w3 <= 12; ++w3) {
