@@ -220,60 +220,66 @@ void followRoot(Solving& solving, const Signed z, const Signed m, int64_t f) {
     }
 }
 
+// For one f with f^2 | N: the square roots of D modulo m = N / f^2, from those modulo its
+// prime powers (Chinese remainders), each followed. `halves` holds how often each prime of N
+// divides f. False where the roots are more than it follows, or a prime power's cannot be had.
+bool followEveryRoot(Solving& solving, const PrimePower* primes, int count, const int* halves, Unsigned N, int64_t f) {
+    const Unsigned m = N / (Unsigned(f) * Unsigned(f));
+    static Unsigned terms[kMostPrimes][kMostPrimeRoots];  // each root times its prime's unit
+    int termCount[kMostPrimes], used = 0;
+    Unsigned product = 1;
+    for (int i = 0; i < count; ++i) {
+        const int k = primes[i].exponent - 2 * halves[i];
+        if (k == 0) continue;
+        Unsigned q = 1, roots[kMostPrimeRoots];
+        for (int e = 0; e < k; ++e) q *= primes[i].prime;
+        const int n = rootsModuloPrimePower(solving.D, primes[i].prime, k, roots);
+        if (n < 0 || (product *= static_cast<unsigned>(n > 0 ? n : 1)) > kMostRoots) return false;
+        if (n == 0) return true;
+        // Each root times the unit of this prime power (1 modulo q, 0 modulo the rest of m),
+        // as (root * u modulo q) * (m / q) with u the inverse of m / q modulo q: below m
+        // without a product modulo m.
+        const Unsigned others = m / q, inverse = inverseModuloWide(others % q, q);
+        for (int j = 0; j < n; ++j) terms[used][j] = productModulo(roots[j], inverse, q) * others;
+        termCount[used++] = n;
+    }
+    // The sums of one term per prime power, each a root modulo m.
+    auto sum = [&](auto& self, int i, Unsigned z) -> void {
+        if (solving.gaveUp) return;
+        if (i == used) {
+            followRoot(solving, z > m / 2 ? static_cast<Signed>(z) - static_cast<Signed>(m) : static_cast<Signed>(z),
+                       static_cast<Signed>(m), f);
+            return;
+        }
+        for (int j = 0; j < termCount[i]; ++j) self(self, i + 1, z + terms[i][j] >= m ? z + terms[i][j] - m : z + terms[i][j]);
+    };
+    sum(sum, 0, 0);
+    return true;
+}
+
 }  // namespace
 
 int negativePellSolutions(uint64_t D, const PrimePower* primes, int count, int64_t yMax, PellSolution out[], int room) {
+    if (count > kMostPrimes) return -1;
     Unsigned N = 1;
     for (int i = 0; i < count; ++i)
         for (int e = 0; e < primes[i].exponent; ++e) {
             if (N >= kLargestN / primes[i].prime) return -1;
             N *= primes[i].prime;
         }
-    if (count > kMostPrimes) return -1;
     Solving solving{D, static_cast<int64_t>(std::sqrt(static_cast<double>(D))), yMax, out, room, 0, false};
     while (static_cast<uint64_t>(solving.root + 1) * static_cast<uint64_t>(solving.root + 1) <= D) ++solving.root;
     while (static_cast<uint64_t>(solving.root) * static_cast<uint64_t>(solving.root) > D) --solving.root;
 
-    // Every f with f^2 | N (and f <= yMax), one prime's exponent after another; for each, the
-    // square roots of D modulo m = N / f^2 from those modulo its prime powers (Chinese
-    // remainders), each followed.
+    // Every f with f^2 | N (and f <= yMax), one prime's exponent after another.
     int halves[kMostPrimes] = {};
     bool tooMany = false;
-    auto forM = [&](int64_t f) {
-        Unsigned m = N / (Unsigned(f) * Unsigned(f));
-        static Unsigned terms[kMostPrimes][kMostPrimeRoots];  // each root times its prime's unit
-        int termCount[kMostPrimes], used = 0;
-        Unsigned product = 1;
-        for (int i = 0; i < count; ++i) {
-            const int k = primes[i].exponent - 2 * halves[i];
-            if (k == 0) continue;
-            Unsigned q = 1, roots[kMostPrimeRoots];
-            for (int e = 0; e < k; ++e) q *= primes[i].prime;
-            const int n = rootsModuloPrimePower(D, primes[i].prime, k, roots);
-            if (n < 0 || (product *= static_cast<unsigned>(n > 0 ? n : 1)) > kMostRoots) return void(tooMany = true);
-            if (n == 0) return;
-            // Each root times the unit of this prime power (1 modulo q, 0 modulo the rest of m),
-            // as (root * u modulo q) * (m / q) with u the inverse of m / q modulo q: below m
-            // without a product modulo m.
-            const Unsigned others = m / q, inverse = inverseModuloWide(others % q, q);
-            for (int j = 0; j < n; ++j) terms[used][j] = productModulo(roots[j], inverse, q) * others;
-            termCount[used++] = n;
-        }
-        // The sums of one term per prime power, each a root modulo m.
-        auto sum = [&](auto& self, int i, Unsigned z) -> void {
-            if (solving.gaveUp) return;
-            if (i == used) {
-                followRoot(solving, z > m / 2 ? static_cast<Signed>(z) - static_cast<Signed>(m) : static_cast<Signed>(z),
-                           static_cast<Signed>(m), f);
-                return;
-            }
-            for (int j = 0; j < termCount[i]; ++j) self(self, i + 1, z + terms[i][j] >= m ? z + terms[i][j] - m : z + terms[i][j]);
-        };
-        sum(sum, 0, 0);
-    };
     auto forF = [&](auto& self, int i, int64_t f) -> void {
         if (tooMany || solving.gaveUp) return;
-        if (i == count) return forM(f);
+        if (i == count) {
+            tooMany = !followEveryRoot(solving, primes, count, halves, N, f);
+            return;
+        }
         for (halves[i] = 0; 2 * halves[i] <= primes[i].exponent; ++halves[i]) {
             self(self, i + 1, f);
             if (f > yMax / static_cast<int64_t>(std::min<uint64_t>(primes[i].prime, uint64_t{1} << 40))) break;
