@@ -124,9 +124,7 @@ struct SolvedRowCache {
 
 SolvedRowCache rowCache;
 
-// The Y = n . b1 of the points of whole length on the row a, where b1 has none: with D = |b1|^2,
-// D*|n|^2 = Y^2 + a^2*|b2 x b1|^2 makes (Y, |n|) a solution of Y^2 - D*m^2 = -a^2*|b2 x b1|^2.
-// Sets `count` to how many, or to -1 where the row must be walked.
+// The slot of the row a of `basis`, with its key written to `key`.
 SolvedRowSlot& slotOf(const LatticeBasis& basis, int64_t a, int64_t key[7]) {
     const int64_t made[7] = {basis.b1[0], basis.b1[1], basis.b1[2], basis.b2[0], basis.b2[1], basis.b2[2], a};
     uint64_t hash = 0;
@@ -138,6 +136,9 @@ bool kept(const SolvedRowSlot& slot, const int64_t key[7]) {
     return slot.epoch == rowCache.epoch && std::equal(key, key + 7, slot.key);
 }
 
+// The Y = n . b1 of the points of whole length on the row a, where b1 has none: with D = |b1|^2,
+// D*|n|^2 = Y^2 + a^2*|b2 x b1|^2 makes (Y, |n|) a solution of Y^2 - D*m^2 = -a^2*|b2 x b1|^2.
+// Sets `count` to how many, or to -1 where the row must be walked.
 const int64_t* solvedRow(const LatticeBasis& basis, int64_t a, int& count) {
     int64_t key[7];
     SolvedRowSlot& slot = slotOf(basis, a, key);
@@ -194,8 +195,9 @@ bool solvedRowKept(const LatticeBasis& basis, int64_t a) {
 }
 
 int wholeOnRow(const LatticeBasis& basis, int64_t a, Range bs, int64_t most, int64_t out[], int room) {
+    // A kept row needs nothing factored: which way a row is solved is told by b1 alone.
+    if (rootIfSquare(squaredLength(basis.b1[0], basis.b1[1], basis.b1[2])) <= 0) return pellOnRow(basis, a, bs, out, room);
     const SolvedRows& rows = rowsOf(basis);
-    if (rows.s == 0) return pellOnRow(basis, a, bs, out, room);
     __extension__ using Unsigned128 = unsigned __int128;
     PrimePower primes[30];
     const int count = rowFactors(rows, a, primes);

@@ -93,23 +93,26 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     const bool squareB1 = rootIfSquare(b1Squared) > 0;
     // A row solved before (for another box of the same lattice) is kept, and then taken from
     // there however short it is.
-    auto solved = [&](std::int64_t a, Range bs) {
+    const bool pellRows = !squareB1 && b1Squared < kPellRowsBelow;
+    auto isKept = [&](std::int64_t a, Range bs) { return pellRows && a != 0 && bs.lo <= bs.hi && solvedRowKept(basis, a); };
+    auto solved = [&](std::int64_t a, Range bs, bool kept) {
         if (a == 0) return false;
         if (squareB1) return bs.hi - bs.lo >= kSquareRowFrom;
-        return b1Squared < kPellRowsBelow && (bs.hi - bs.lo >= kPellRowFrom || solvedRowKept(basis, a));
+        return pellRows && (bs.hi - bs.lo >= kPellRowFrom || kept);
     };
     auto empty = [&](std::int64_t a, Range bs) { return bs.lo > bs.hi || (a == 0 && !squareB1); };
     // Solving a row costs about as much as walking kPellRowCost points, once: a shorter row
     // counts what walking it would cost, so that a box counts no more than before its rows
     // were solved for.
-    auto solvedCost = [&](std::int64_t a, Range bs) {
+    auto solvedCost = [&](Range bs, bool kept) {
         if (squareB1) return kSquareRowCost;
-        return solvedRowKept(basis, a) ? std::int64_t{2} : std::min(kPellRowCost, 2 + (bs.hi - bs.lo));
+        return kept ? std::int64_t{2} : std::min(kPellRowCost, 2 + (bs.hi - bs.lo));
     };
     if (budget) {
         for (std::int64_t a = as.lo; a <= as.hi; ++a) {
             const Range bs = rowOf(a);
-            const std::int64_t cost = empty(a, bs) ? 1 : solved(a, bs) ? solvedCost(a, bs) : 2 + (bs.hi - bs.lo);
+            const bool kept = isKept(a, bs);
+            const std::int64_t cost = empty(a, bs) ? 1 : solved(a, bs, kept) ? solvedCost(bs, kept) : 2 + (bs.hi - bs.lo);
             if ((*budget -= cost) < 0) return false;
         }
     }
@@ -119,8 +122,9 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     };
     for (std::int64_t a = as.lo; a <= as.hi; ++a) {
         const Range bs = rowOf(a);
-        if (solved(a, bs)) {
-            beat(solvedCost(a, bs));
+        const bool kept = isKept(a, bs);
+        if (solved(a, bs, kept)) {
+            beat(solvedCost(bs, kept));
             std::int64_t bsFound[kSquareRowRoom];
             const int found = wholeOnRow(basis, a, bs, std::max<std::int64_t>(64, (bs.hi - bs.lo) / 8), bsFound,
                                          kSquareRowRoom);

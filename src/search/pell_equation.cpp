@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "number_theory.h"
+#include "ranges.h"
 
 using std::int64_t;
 using std::uint64_t;
@@ -140,16 +141,6 @@ int rootsModuloPrimePower(uint64_t D, Unsigned p, int k, Unsigned out[kMostPrime
     return 2;
 }
 
-int64_t floorQuotient64(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
-Signed floorQuotient(Signed a, Signed b) {
-    const Signed q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
 // Gathers the solutions of one equation.
 struct Solving {
     uint64_t D;             // the D of x^2 - D*y^2 = -N
@@ -202,8 +193,8 @@ void followRoot(Solving& solving, const Signed z, const Signed m, int64_t f) {
         // The next partial quotient floor((P + sqrt D) / Q); sqrt D is no whole number.
         // Past the first steps P and Q are below 2 sqrt(D), where 64 bits divide far quicker.
         const bool narrow = P < (Signed{1} << 62) && P > -(Signed{1} << 62) && Q < (Signed{1} << 62) && Q > -(Signed{1} << 62);
-        const Signed a = narrow ? floorQuotient64(static_cast<int64_t>(P) + solving.root + (Q < 0 ? 1 : 0), static_cast<int64_t>(Q))
-                                : floorQuotient(P + solving.root + (Q < 0 ? 1 : 0), Q);
+        const Signed a = narrow ? floorDiv<int64_t>(static_cast<int64_t>(P) + solving.root + (Q < 0 ? 1 : 0), static_cast<int64_t>(Q))
+                                : floorDiv<Signed>(P + solving.root + (Q < 0 ? 1 : 0), Q);
         const Signed X = a * X1 + X2, Y = a * Y1 + Y2;
         const Signed next = a * Q - P;
         const Signed after = before + a * (P - next);  // (D - next^2) / Q without the square
