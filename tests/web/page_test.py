@@ -5,7 +5,7 @@ and on the native program on a pseudo-terminal, step by step, and what the page'
 must be what the native program's terminal shows, up to the page's notice that the program has
 ended. Also: the page is one file of at most 1 MB whose program asks for at most 64 MB; it loads
 nothing from anywhere, logs no error, has the keyboard focus at once, takes a whole run typed
-ahead key by key, echoes keys during a long search, starts anew on Enter after an end, fits a
+ahead key by key, echoes keys at the pause of the widest search, starts anew on Enter after an end, fits a
 phone's width and keeps its text for screen readers. A case that needs what an engine lacks is
 left out there, and the test says so; it prints how long each case and each engine took, and
 saves a screenshot of the page in each engine beside PAGE (page-ENGINE.png).
@@ -30,7 +30,7 @@ from chromium import TERMINAL_TEXT  # noqa: E402
 from served import PROBE, serve  # noqa: E402
 from make_page import initial_memory  # noqa: E402
 from terminal import ESCAPES, Terminal  # noqa: E402
-from texts import END, INTRODUCTION, PAUSE, QUESTION, REPORT, WAIT, count_line  # noqa: E402
+from texts import END, INTRODUCTION, PAUSE, QUESTION, REPORT, count_line  # noqa: E402
 
 PAGE, PROGRAM = sys.argv[1], sys.argv[2]
 ENGINES = sys.argv[3:] or engines.ENGINES
@@ -267,11 +267,13 @@ def check_wide_bounds(engine, ctx):
 
 
 def check_long_search(engine, ctx):
-    """Every 32-bit value as bounds: no exercise comes for minutes. Keys typed meanwhile echo,
-    Ctrl+C ends the search at once, and the page shows what the native terminal shows."""
+    """Every 32-bit value as bounds: the search that never ends within a lesson. Its first
+    exercise comes at once (no bounds keep the search silent for long any more), and the search
+    stands at its pause; keys typed there echo, Ctrl+C ends the run at once, and the page shows
+    what the native terminal shows."""
     # One line a step: the program's answer to a line would mix with the echo of keys typed later.
     page = run_both(engine, ctx.url, [type_step(b"j" + ENTER, "untere Grenze eingeben\n"),
-                                      type_step(b"-2147483648 2147483647" + ENTER, WAIT),
+                                      type_step(b"-2147483648 2147483647" + ENTER, PAUSE),
                                       type_step(b"abc", "abc"),
                                       type_step(CTRL_C, None)], "long search")
     check_restart(page)
