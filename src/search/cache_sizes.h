@@ -38,6 +38,7 @@ constexpr std::uint32_t kKeptSlots = 256;               // widest bounds whose w
 constexpr std::uint32_t kKeptDirectionCapacity = 1 << 20;  // directions kept, of all those w1
 constexpr std::int64_t kMostDirectionsTried = 1 << 13;  // most directions of one w1 tried for a perpendicular (-1..63 tries them, -60..60 not)
 constexpr std::int64_t kDirectionTrialPoints = 1 << 12; // most lattice points walked in that for one direction
+constexpr std::int64_t kMaskedUpTo = 128;               // widest bounds whose feet weigh their lists with value masks
 #elif defined(LOTFUSS_SMALL_CACHES)
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
 // 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
@@ -71,6 +72,7 @@ constexpr std::uint32_t kKeptSlots = 256;
 constexpr std::uint32_t kKeptDirectionCapacity = 1 << 18;
 constexpr std::int64_t kMostDirectionsTried = 1 << 13;
 constexpr std::int64_t kDirectionTrialPoints = 1 << 12;
+constexpr std::int64_t kMaskedUpTo = 128;
 #else
 constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
 constexpr std::uint32_t kWideSlots = 16;
@@ -102,6 +104,7 @@ constexpr std::uint32_t kKeptSlots = 12;               // -5..5 keeps directions
 constexpr std::uint32_t kKeptDirectionCapacity = 160;  // runs full after a few lists
 constexpr std::int64_t kMostDirectionsTried = 64;      // -3..3 tries directions, -5..5 does not
 constexpr std::int64_t kDirectionTrialPoints = 6;      // some boxes hold too many points to tell
+constexpr std::int64_t kMaskedUpTo = 12;               // -5..5 and -1..10 weigh with masks, -11..1 with ranges
 #endif
 
 // How many lattice points the walk of one k's box may pass for each n2 of its range (walking

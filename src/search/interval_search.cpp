@@ -17,6 +17,7 @@
 #include "gathered_directions.h"
 #include "lattice.h"
 #include "perpendiculars.h"
+#include "value_masks.h"
 
 using std::int64_t;
 using std::uint32_t;
@@ -38,6 +39,14 @@ struct Sweep {
 
 Sweep sweep;
 
+// Scratch for the same where the bounds are narrow enough for value masks.
+struct MaskedSweep {
+    uint32_t which[kLongestList];   // list entries that can give an exercise
+    ValueMask ks[kLongestList];     // the k of each, by place in `which`
+};
+
+MaskedSweep masked;
+
 // The perpendiculars of one k, for putting them in order, where the list of w is too long to
 // keep; at most kOneKRoom of them (the room is larger only so that the tiny build's sort does
 // not trip the compiler's bounds check).
@@ -53,6 +62,7 @@ struct Walk {
     Range t1, t2;           // the t that keep F inside once w1, once w1 and w2 are set
     Range sums;             // what w2*n2 + w3*n3 = -w1*n1 can come to with n1 within the bounds
     Range w3s;              // the w3 worth trying once w2 is set
+    bool byMasks;           // the bounds are narrow enough to weigh a foot's list with value masks
 };
 
 bool kIsUsed(const Walk& walk, int64_t k) {
@@ -128,6 +138,51 @@ void emitFromList(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t
         }
         ++k;
     }
+}
+
+// The same as emitFromList, for bounds at most kMaskedUpTo values wide: the k of each entry
+// (those that keep R inside, within `ks`, other than 0, A, w, t, n2 and n3) are one mask, made
+// from the table of multiples, and k runs over their union in order.
+void emitFromMasks(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t size, Range ks) {
+    const int64_t L = walk.all.lo;
+    const int64_t* v = walk.used;
+    ValueMask taken = 0;  // the values of A, w and t, which n2 and n3 may not take
+    for (int i = 0; i < 7; ++i) taken |= valueBit(v[i], L);
+    const ValueMask kFree = valueBits(ks, L) & ~taken & ~valueBit(0, L);
+    const ValueMask *row1 = multiplesRow(F[0]), *row2 = multiplesRow(F[1]), *row3 = multiplesRow(F[2]);
+    uint32_t places = 0;
+    ValueMask anyK = 0;
+    for (uint32_t i = 0; i < size; ++i) {
+        const WidePerp& p = list[i];
+        const ValueMask uses = valueBit(p.n2, L) | valueBit(p.n3, L);
+        if (uses & taken) continue;
+        const ValueMask its = kFree & ~uses & row1[p.n1 - L] & row2[p.n2 - L] & row3[p.n3 - L];
+        if (!its) continue;
+        masked.which[places] = i;
+        masked.ks[places++] = its;
+        anyK |= its;
+    }
+    beat(1);
+    if (!walk.sink) {
+        for (uint32_t j = 0; j < places; ++j) walk.count += placesSet(masked.ks[j]);
+        return;
+    }
+    for (; anyK; anyK &= anyK - 1) {
+        const ValueMask kBit = anyK & -anyK;
+        const int64_t k = L + lowestPlace(anyK);
+        for (uint32_t j = 0; j < places; ++j) {
+            if (!(masked.ks[j] & kBit)) continue;
+            const WidePerp& p = list[masked.which[j]];
+            emit(walk, k, p.n1, p.n2, p.n3, p.root);
+        }
+    }
+}
+
+// The exercises of the current (A, w, t) with foot F and k within `ks` from the kept list of w,
+// the one way or the other.
+void emitFromKept(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t size, Range ks) {
+    if (walk.byMasks) emitFromMasks(walk, F, list, size, ks);
+    else emitFromList(walk, F, list, size, ks);
 }
 
 // The exercises of the current (A, w, t) with foot F and k within `ks`, for a direction w whose
@@ -240,13 +295,13 @@ void tryW3(Walk& walk, int64_t w3) {
         c.F2 = static_cast<double>(F[1]);
         c.F3 = static_cast<double>(F[2]);
         if (nearK == 1) {
-            emitFromList(walk, F, list, size, all);
+            emitFromKept(walk, F, list, size, all);
             continue;
         }
         // In order of k: the far k below 0, the near ones, the far ones above 0.
-        if (size != kTooLong) emitFromList(walk, F, list, size, {all.lo, -nearK});
+        if (size != kTooLong) emitFromKept(walk, F, list, size, {all.lo, -nearK});
         emitSearchingAnew(walk, F, {std::max(all.lo, -nearK + 1), std::min(all.hi, nearK - 1)});
-        if (size != kTooLong) emitFromList(walk, F, list, size, {nearK, all.hi});
+        if (size != kTooLong) emitFromKept(walk, F, list, size, {nearK, all.hi});
     }
 }
 
@@ -384,8 +439,10 @@ int64_t intervalSearch(Bounds b, ExerciseSink sink) {
     forgetPerpendiculars();
     forgetWholeLengths();
     forgetKeptDirections();
-    Walk walk{{b.lower, b.upper}, sink, 0, Candidate{}, {}, {}, {}, {}, {}};
+    Walk walk{{b.lower, b.upper}, sink, 0, Candidate{}, {}, {}, {}, {}, {}, false};
     const Range all = walk.all;
+    walk.byMasks = span(all) <= kMaskedUpTo;
+    if (walk.byMasks) prepareValueMasks(all);
     int64_t* v = walk.used;  // A1, A2, A3, w1, w2, w3, t: the loop variables
     Candidate& c = walk.c;
     v[7] = 0;  // k may not be 0 either

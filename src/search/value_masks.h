@@ -1,0 +1,40 @@
+// Sets of the values of narrow bounds as 128-bit masks, bit v - lower standing for the value v.
+// Where the bounds are at most 128 values wide, the interval search weighs the perpendiculars of
+// one foot F with them: the k that keep R = F + k*n inside become one mask per entry, looked up
+// in a table, in place of three divisions and a sweep over ranges of k.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "ranges.h"
+
+__extension__ using ValueMask = unsigned __int128;
+
+constexpr std::int64_t kValueMaskWidth = 128;  // widest bounds a mask holds: one bit per value
+
+// Makes the masks of multiples for `all` (at most kValueMaskWidth values wide), unless they are
+// made for these bounds already.
+void prepareValueMasks(Range all);
+
+// The row of `a` (within the bounds) in the table of the bounds last prepared: entry s - lower
+// is the mask of the m within the bounds for which a + m*s lies within them.
+const ValueMask* multiplesRow(std::int64_t a);
+
+// The bit of the value v, for bounds whose lower end is `lower`.
+inline ValueMask valueBit(std::int64_t v, std::int64_t lower) { return ValueMask{1} << (v - lower); }
+
+// The bits of the values of `r` (empty, or within the bounds).
+inline ValueMask valueBits(Range r, std::int64_t lower) {
+    if (r.lo > r.hi) return 0;
+    return (~ValueMask{0} >> (kValueMaskWidth - 1 - (r.hi - r.lo))) << (r.lo - lower);
+}
+
+// The place of the lowest bit set (the mask not empty), and how many are set.
+inline int lowestPlace(ValueMask m) {
+    const auto low = static_cast<std::uint64_t>(m);
+    return low ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(m >> 64));
+}
+inline int placesSet(ValueMask m) {
+    return std::popcount(static_cast<std::uint64_t>(m)) + std::popcount(static_cast<std::uint64_t>(m >> 64));
+}
