@@ -74,13 +74,12 @@ bool sumOfTwoSquares(uint64_t s) {
     return false;
 }
 
-TEST(MaybeSumOfTwoSquares, ExactBelowTheFirstUntriedPrimeSquared) {
-    // Only primes 3 (mod 4) up to 131 are divided out; the first one beyond is 139, so below
-    // 139^2 every number that is no sum of two squares has a lone such prime left and is seen.
-    for (uint64_t s = 0; s < 139 * 139; ++s) ASSERT_EQ(maybeSumOfTwoSquares(s), sumOfTwoSquares(s)) << s;
-    // 139 * 151 is no sum of two squares, but both primes are untried: it may pass.
-    EXPECT_FALSE(sumOfTwoSquares(139 * 151));
-    for (uint64_t s = 139 * 139; s < 300000; ++s)
+TEST(MaybeSumOfTwoSquares, ExactBelowTwoTo16AndNeverFalseForASum) {
+    // Below 2^16 a table decides, so that 139 * 151 and 139 * 463 (no sums of two squares, with
+    // primes 3 (mod 4) beyond those divided out, up to 131) are seen there too.
+    for (uint64_t s = 0; s < (1 << 16); ++s) ASSERT_EQ(maybeSumOfTwoSquares(s), sumOfTwoSquares(s)) << s;
+    // Beyond, only primes up to 131 are tried, and a sum of two squares always passes.
+    for (uint64_t s = 1 << 16; s < 300000; ++s)
         if (sumOfTwoSquares(s)) {
             ASSERT_TRUE(maybeSumOfTwoSquares(s)) << s;
         }

@@ -193,6 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
                     WideCase{{-100, 1}, searchExercises, 3000, 8, {-100, 1}},
                     WideCase{{-100, 100}, searchExercises, 3000, 6, {-100, 100}},
                     WideCase{{-1000, 1000}, searchExercises, 2000, 2, {-1000, 1000}},
+                    // Just past the table search's 64 values, where each foot's list is weighed
+                    // with 128-bit value masks, up to the widest such bounds and one beyond.
+                    WideCase{{-1, 63}, searchExercises, 3000, 8, {-1, 63}},
+                    WideCase{{-64, 63}, searchExercises, 3000, 4, {-12, 12}},
+                    WideCase{{-64, 64}, searchExercises, 3000, 4, {-12, 12}},
                     WideCase{{-1000, 1}, searchExercises, 2000, 3, {-1000, 1}},
                     WideCase{{-1, INT_MAX}, searchExercises, 3000, 8, {-1, 40}},
                     // Directions whose lists would take too long to make: searched for every

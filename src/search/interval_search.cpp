@@ -280,7 +280,9 @@ void tryW3(Walk& walk, int64_t w3) {
     if (t3.lo > t3.hi) return;
     // n2 and n3 must differ from A and w, so the list is made for the bounds without the
     // values at their ends that A and w take: at lopsided bounds that shrinks it a great deal.
-    const Range box = trimmed(all, v, 6);
+    // Where a foot's list is weighed with masks, which leave out such n2 and n3 at no cost, the
+    // list of the whole bounds serves every A instead, and the lists kept are far fewer.
+    const Range box = walk.byMasks ? all : trimmed(all, v, 6);
     uint32_t size;
     const WidePerp* list = perpendicularsOf(v[3], v[4], v[5], box, all, size);
     if (size == 0) return;

@@ -80,8 +80,24 @@ bool maybeSumOfTwoSquaresOdd(Whole s) {
 
 }  // namespace
 
+namespace {
+
+// The numbers below 2^16 that are sums of two squares, one bit each, worked out at compile time:
+// the squared lengths of the directions of bounds up to 128 values wide (3 * 128^2 < 2^16),
+// which the search asks about again and again, are decided exactly by one look-up.
+constexpr uint32_t kSumsBelow = 1 << 16;
+constexpr std::array<uint64_t, kSumsBelow / 64> kSumsOfTwoSquares = [] {
+    std::array<uint64_t, kSumsBelow / 64> bits{};
+    for (uint32_t a = 0; a * a < kSumsBelow; ++a)
+        for (uint32_t b = 0; b <= a && a * a + b * b < kSumsBelow; ++b)
+            bits[(a * a + b * b) / 64] |= uint64_t{1} << ((a * a + b * b) % 64);
+    return bits;
+}();
+
+}  // namespace
+
 bool maybeSumOfTwoSquares(uint64_t s) {
-    if (s == 0) return true;
+    if (s < kSumsBelow) return (kSumsOfTwoSquares[s / 64] >> (s % 64)) & 1;
     s >>= std::countr_zero(s);
     // Most directions have a squared length below 2^32, where divisions are quicker.
     if (s <= 0xFFFFFFFFu) return maybeSumOfTwoSquaresOdd(static_cast<uint32_t>(s));

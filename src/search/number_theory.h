@@ -18,7 +18,7 @@ std::int64_t inverseModulo(std::int64_t a, std::int64_t m);
 
 // False when no direction n perpendicular to a direction w with |w|^2 = s has a whole length,
 // which number_theory.cpp shows to be so exactly when s is no sum of two squares. Only small
-// primes are tried, so true means "maybe".
+// primes are tried beyond 2^16, so true means "maybe" there; below, the verdict is exact.
 bool maybeSumOfTwoSquares(std::uint64_t s);
 
 // Writes every (x, y) with x^2 + y^2 = a*b, for 1 <= a, b < 2^20, into `out` (in no useful

@@ -4,17 +4,6 @@
 
 using std::int64_t;
 
-Range trimmed(Range r, const int64_t* taken, int count) {
-    for (bool moved = true; moved && r.lo <= r.hi;) {
-        moved = false;
-        for (int i = 0; i < count; ++i) {
-            if (taken[i] == r.lo) ++r.lo, moved = true;
-            if (taken[i] == r.hi) --r.hi, moved = true;
-        }
-    }
-    return r;
-}
-
 namespace {
 
 constexpr Wide kFar = Wide{1} << 64;  // beyond any product of two 32-bit values

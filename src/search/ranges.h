@@ -69,7 +69,17 @@ inline Range productsOf(Range xs, Range ys) {
 
 // `r` without the values of `taken` at its ends: moves each end inwards past every such value,
 // so that a range of values that must differ from them starts and ends on a value that can.
-Range trimmed(Range r, const std::int64_t* taken, int count);
+// Inline, since the search calls it for every direction it tries, with a count known there.
+inline Range trimmed(Range r, const std::int64_t* taken, int count) {
+    for (bool moved = true; moved && r.lo <= r.hi;) {
+        moved = false;
+        for (int i = 0; i < count; ++i) {
+            if (taken[i] == r.lo) ++r.lo, moved = true;
+            if (taken[i] == r.hi) --r.hi, moved = true;
+        }
+    }
+    return r;
+}
 
 // A range that holds every s of `ss` for which s*b lies within [x, y] for some b of `bs` (not
 // empty); it may hold some others too. Where `bs` holds 0 every s may serve.
