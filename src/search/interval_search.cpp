@@ -163,10 +163,6 @@ void emitFromMasks(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_
         anyK |= its;
     }
     beat(1);
-    if (!walk.sink) {
-        for (uint32_t j = 0; j < places; ++j) walk.count += placesSet(masked.ks[j]);
-        return;
-    }
     for (; anyK; anyK &= anyK - 1) {
         const ValueMask kBit = anyK & -anyK;
         const int64_t k = L + lowestPlace(anyK);
@@ -342,11 +338,10 @@ void tryGathered(Walk& walk, const uint64_t* directions, int64_t gathered, Range
 }
 
 // Tries the w3 of `w3s` (within walk.w3s): where there are many, those gathered from the
-// perpendiculars of (w1, w2) if that works out, otherwise every one.
-void tryThirdsWithin(Walk& walk, Range w3s) {
+// perpendiculars of (w1, w2) if that follows at most `mostPairs` pairs (n1, n2), otherwise
+// every one.
+void tryThirdsWithin(Walk& walk, Range w3s, int64_t mostPairs) {
     if (span(w3s) >= kGatherThirdsFrom) {
-        // Gathering is worth it where it follows fewer pairs (n1, n2) than it saves trying w3.
-        const int64_t mostPairs = kThirdPairCost > 0 ? span(w3s) / kThirdPairCost : INT64_MAX;
         const uint32_t* thirds;
         const int64_t gathered = gatherThirds(walk.used[3], walk.used[4], w3s, trimmed(walk.all, walk.used, 5),
                                               walk.all, mostPairs, thirds);
@@ -359,19 +354,22 @@ void tryThirdsWithin(Walk& walk, Range w3s) {
     for (int64_t w3 = w3s.lo; w3 <= w3s.hi; ++w3) tryW3(walk, w3);
 }
 
-// Tries the w3 worth trying with the current w2. Where they begin far below 0, the first
-// eighth of their size is gathered alone: with |w3| that large, |n3| = |w1*n1 + w2*n2| / |w3|
-// is short, and most (n3, n2) leave no n1, so that their exercises come long before the
-// gathering of the others is through (at -147875947..846 after a third of the time).
+// Tries the w3 worth trying with the current w2. Where they begin far below 0, they are
+// gathered an eighth of the lowest one's size at a time, each eighth tried before the next is
+// gathered: with |w3| that large, |n3| = |w1*n1 + w2*n2| / |w3| is short, and most (n3, n2)
+// leave no n1, so that gathering an eighth takes about a quarter of the time of gathering all
+// at once (at -147875947..846 some 0.03 s against 0.13 s), and the exercises of each eighth
+// come before the next one is gathered. Whether gathering is worth it (it follows fewer pairs
+// (n1, n2) than it saves trying w3) is weighed for all of them: an eighth alone would weigh
+// its pairs, about as many, against an eighth of the w3, and try each of them instead.
 void tryThirds(Walk& walk) {
-    const Range w3s = walk.w3s;
-    if (w3s.lo <= -kFarThirds && w3s.hi > w3s.lo - w3s.lo / 8) {
-        const int64_t split = w3s.lo - w3s.lo / 8;
-        tryThirdsWithin(walk, {w3s.lo, split});
-        tryThirdsWithin(walk, {split + 1, w3s.hi});
-        return;
+    Range w3s = walk.w3s;
+    const int64_t mostPairs = kThirdPairCost > 0 ? span(w3s) / kThirdPairCost : INT64_MAX;
+    for (const int64_t size = -(w3s.lo / 8); w3s.lo <= -kFarThirds && w3s.hi > w3s.lo + size;) {
+        tryThirdsWithin(walk, {w3s.lo, w3s.lo + size}, mostPairs);
+        w3s.lo += size + 1;
     }
-    tryThirdsWithin(walk, w3s);
+    tryThirdsWithin(walk, w3s, mostPairs);
 }
 
 // Tries every direction with w2 within `w2s`.

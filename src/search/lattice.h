@@ -100,7 +100,12 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         if (squareB1) return bs.hi - bs.lo >= kSquareRowFrom;
         return pellRows && (bs.hi - bs.lo >= kPellRowFrom || kept);
     };
-    auto empty = [&](std::int64_t a, Range bs) { return bs.lo > bs.hi || (a == 0 && !squareB1); };
+    // Where b1 has a whole length, the row through 0 still holds none that serves if n2 and n3
+    // are equal all along it, or one of them is 0 all along it and w has a component 0 (w2 = 0
+    // gives b1 = (0, 0, 1), whose row has n2 = 0 = w2 for each of its up to 2^32 points).
+    const bool zeroRowServes =
+        squareB1 && b1[1] != b1[2] && !((b1[1] == 0 || b1[2] == 0) && (w2 == 0 || w3 == 0));
+    auto empty = [&](std::int64_t a, Range bs) { return bs.lo > bs.hi || (a == 0 && !zeroRowServes); };
     // Solving a row costs about as much as walking kPellRowCost points, once: a shorter row
     // counts what walking it would cost, so that a box counts no more than before its rows
     // were solved for.

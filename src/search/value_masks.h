@@ -30,11 +30,8 @@ inline ValueMask valueBits(Range r, std::int64_t lower) {
     return (~ValueMask{0} >> (kValueMaskWidth - 1 - (r.hi - r.lo))) << (r.lo - lower);
 }
 
-// The place of the lowest bit set (the mask not empty), and how many are set.
+// The place of the lowest bit set; the mask is not empty.
 inline int lowestPlace(ValueMask m) {
     const auto low = static_cast<std::uint64_t>(m);
     return low ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(m >> 64));
-}
-inline int placesSet(ValueMask m) {
-    return std::popcount(static_cast<std::uint64_t>(m)) + std::popcount(static_cast<std::uint64_t>(m >> 64));
 }
