@@ -170,6 +170,34 @@ TEST(ForEachPerpendicular, LongRowsThroughTheSieveOfSquares) {
     }
 }
 
+TEST(ForEachPerpendicular, LongRowsSolvedFor) {
+    // Rows of n3 of 4096 points and more whose step `along` has |along|^2 below 2^24 are solved
+    // for as rows of a lattice: steps of no whole length ((1, 0, 1), (-2, 0, 1), (-8, 0, 1), ...)
+    // and of whole length ((-3, 0, 4)), rows across 0 and on one side, a whole point at the first
+    // and at the last place of a row (n = (x, 2, x) is whole for x = 816 and 4756), boxes near
+    // the 32-bit limits. In the build with tiny sizes every row of two points or more is
+    // solved, and one with more than two whole points walked instead.
+    struct Case {
+        int64_t w1, w2, w3;
+        Range n1s, n2s, n3s;
+    };
+    const int64_t top = INT_MAX, bottom = INT_MIN;
+    const Case cases[] = {
+        {1, 0, -1, {-100000, 100000}, {-12, 12}, {-60000, 60000}},  {1, 0, -1, {-10000, 10000}, {2, 2}, {556, 4756}},
+        {1, 0, -1, {-10000, 10000}, {2, 2}, {-4756, -556}},         {1, 2, 2, {-200000, 200000}, {-9, 9}, {-30000, 30000}},
+        {2, 1, 2, {-100000, 100000}, {-7, 7}, {3, 40000}},          {1, 4, 8, {-500000, 500000}, {-5, 5}, {-50000, 9000}},
+        {3, 4, 12, {-300000, 300000}, {-6, 6}, {-40000, 40000}},    {4, -5, 3, {-40000, 40000}, {-6, 6}, {-30000, 30000}},
+        {-2, 1, 2, {bottom, top}, {bottom, bottom + 5}, {top - 20000, top}}, {2, 1, 2, {bottom, top}, {bottom, bottom + 5}, {top - 20000, top}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", " + std::to_string(c.w3) + "), n3 from " +
+                     std::to_string(c.n3s.lo));
+        const std::vector<Perpendicular> want = plainList(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s);
+        EXPECT_FALSE(want.empty());
+        expectSameList(listed(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s), want);
+    }
+}
+
 TEST(ForEachPerpendicular, StopsWhenTheVisitSaysSo) {
     const Range box{-9, 9};
     const std::vector<Perpendicular> all = plainList(3, 4, 5, box, box, box);

@@ -247,3 +247,10 @@ int wholeOnRow(const LatticeBasis& basis, int64_t a, Range bs, int64_t most, int
     walk(walk, 0, 1);
     return full ? -1 : found;
 }
+
+int wholeOnRowOf(const int64_t b1[3], const int64_t b2[3], int64_t a, Range bs, int64_t out[], int room) {
+    const LatticeBasis basis{{b1[0], b1[1], b1[2]}, {b2[0], b2[1], b2[2]}};
+    const std::uint64_t b1Squared = squaredLength(b1[0], b1[1], b1[2]);
+    if (rootIfSquare(b1Squared) < 0 && b1Squared >= kPellRowsBelow) return -1;
+    return wholeOnRow(basis, a, bs, std::max<int64_t>(64, (bs.hi - bs.lo) / 8), out, room);
+}

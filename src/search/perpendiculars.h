@@ -66,6 +66,34 @@ bool visitSieved(std::int64_t n1, std::int64_t n2, std::int64_t n3, std::int64_t
     });
 }
 
+// The b within `bs` for which a*b2 + b*b1 has a whole length, in no useful order, for a row
+// a != 0 of the lattice of perpendiculars that b1 and b2 span; -1 where the row is quicker to
+// walk or beyond the solver. Solved as lattice.h tells of the rows of the lattices it walks,
+// in lattice.cpp, with what it solves kept there.
+int wholeOnRowOf(const std::int64_t b1[3], const std::int64_t b2[3], std::int64_t a, Range bs, std::int64_t out[],
+                 int room);
+
+// Visits in ascending n3 the points n = a*b2 + b*along of whole length, b within `bs` (along =
+// (n1Step, 0, step): the row of one n2 = a*b2[1] of forEachPerpendicular), other than n2 and the
+// components of w, solved for instead of walked; -1 if it cannot be solved (the caller walks
+// it), 0 if `visit` stopped, 1 otherwise.
+template <typename Visit>
+int visitSolved(const std::int64_t b2[3], const std::int64_t along[3], std::int64_t a, Range bs, std::int64_t w1,
+                std::int64_t w2, std::int64_t w3, Visit&& visit) {
+    // (Room for 64 at least, so that the tiny build's sort does not trip the compiler's bounds check.)
+    std::int64_t found[kSquareRowRoom < 64 ? 64 : kSquareRowRoom];
+    const int count = wholeOnRowOf(along, b2, a, bs, found, kSquareRowRoom);
+    if (count < 0) return -1;
+    std::sort(found, found + count);  // along has step > 0: in order of b is in order of n3
+    const std::int64_t n2 = a * b2[1];
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t n1 = a * b2[0] + found[i] * along[0], n3 = a * b2[2] + found[i] * along[2];
+        if (n3 == n2 || n3 == w1 || n3 == w2 || n3 == w3) continue;
+        if (!visit(Perpendicular{n1, n2, n3, rootIfSquare(squaredLength(n1, n2, n3))})) return 0;
+    }
+    return 1;
+}
+
 // Visits in ascending (n2, n3) every direction n with n2, n3 and n1 in the given ranges, n
 // perpendicular to w, n2 != n3, neither of them a component of w, and a whole length. Stops
 // when `visit` returns false, and then returns false itself. w1 != 0.
@@ -93,6 +121,15 @@ bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Ran
     std::int64_t n2 = firstInClass<std::int64_t>(n2s.lo, 0, n2Step);
     // (n2 / divisor * -w2) * inverse, reduced, stays below 2^62.
     std::int64_t residue = (((-w2 * n2) / divisor) % step + step) % step * inverse % step;
+    // Along the progression n1 changes by the same whole amount at every step.
+    const std::int64_t n1Step = w1 > 0 ? -(w3 / divisor) : w3 / divisor;
+    // The rows of n2 are the rows a = n2 / n2Step of the lattice with basis `along` (the step
+    // of a row) and b2, its point of n2 = n2Step, made as short as `along` lets it: long rows
+    // are solved for as the lattice's rows are, where |along|^2 < kPellRowsBelow (which keeps
+    // every product below 2^62). b2 is worked out at the first long row.
+    const std::int64_t along[3] = {n1Step, 0, step};
+    const Wide alongSquared = Wide{n1Step} * n1Step + Wide{step} * step;
+    std::int64_t b2[3] = {0, 0, 0};
     for (; n2 <= n2s.hi; n2 += n2Step, residue = (residue + residueStep) % step) {
         if (n2 == w1 || n2 == w2 || n2 == w3) continue;
         const std::int64_t rest = -w2 * n2;  // what w3*n3 must come to, modulo w1
@@ -113,9 +150,23 @@ bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Ran
             }
         }
         std::int64_t n3 = firstInClass(n3Span.lo, residue, step);
-        // Along the progression n1 changes by the same whole amount at every step.
         std::int64_t n1 = -(w2 * n2 + w3 * n3) / w1;
-        const std::int64_t n1Step = w1 > 0 ? -(w3 / divisor) : w3 / divisor;
+        if (n2 != 0 && row >= kSolvedRowFrom && alongSquared < kPellRowsBelow) {
+            if (b2[1] == 0) {
+                // n3 = residueStep (mod step) at n2 = n2Step; then moved along the row to the
+                // point nearest to b2 . along = 0.
+                const Wide first = -(Wide{w2} * n2Step + Wide{w3} * residueStep) / w1;
+                const Wide dot = first * n1Step + Wide{residueStep} * step;
+                const Wide shift = (2 * dot + (dot >= 0 ? alongSquared : -alongSquared)) / (2 * alongSquared);
+                b2[0] = static_cast<std::int64_t>(first - shift * n1Step);
+                b2[1] = n2Step;
+                b2[2] = static_cast<std::int64_t>(residueStep - shift * step);
+            }
+            const std::int64_t a = n2 / n2Step, firstB = (n3 - a * b2[2]) / step;
+            const int solved = visitSolved(b2, along, a, {firstB, firstB + (n3Span.hi - n3) / step}, w1, w2, w3, visit);
+            if (solved == 0) return false;
+            if (solved == 1) continue;
+        }
         if (row >= kSievedRowFrom) {
             if (!visitSieved(n1, n2, n3, n1Step, step, n3Span.hi, w1, w2, w3, visit)) return false;
             continue;
