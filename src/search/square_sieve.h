@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "pulse.h"
+
 // The points first + b*along (b = 0, 1, 2, ...) of one long row of perpendiculars whose squared
 // length may be a square: that length is a quadratic in b, a square is a square modulo 64, 63,
 // 65 and 11 too, and all but about 1 in 120 of the b fail one of these, which bit masks tell for
@@ -38,6 +40,9 @@ template <typename Try>
 bool forEachSievedPoint(const std::int64_t first[3], const std::int64_t along[3], std::int64_t points, Try&& tryPoint) {
     RowSieve sieve = rowSieveOf(first, along);
     for (std::int64_t block = 0; block < points; block += 64) {
+        // A row can be long (2^32 points take some seconds): the pulse hears of every block, so
+        // that output waiting meanwhile is handed on.
+        beat(64);
         std::uint64_t mayBe = nextSievedBlock(sieve);
         if (points - 1 - block < 63) mayBe &= (std::uint64_t{2} << (points - 1 - block)) - 1;
         for (; mayBe; mayBe &= mayBe - 1)
