@@ -73,6 +73,20 @@ bool visitSieved(std::int64_t n1, std::int64_t n2, std::int64_t n3, std::int64_t
 int wholeOnRowOf(const std::int64_t b1[3], const std::int64_t b2[3], std::int64_t a, Range bs, std::int64_t out[],
                  int room);
 
+// Writes to `b2` the perpendicular of w with n2 = n2Step and n3 = residue (mod step) nearest to
+// being perpendicular to `along` = (n1Step, 0, step): beside `along`, the shortest vector of a
+// basis of the perpendiculars whose rows are those of one n2 (forEachPerpendicular).
+inline void shortestOnRow(std::int64_t w1, std::int64_t w2, std::int64_t w3, std::int64_t n2Step, std::int64_t residue,
+                          const std::int64_t along[3], Wide alongSquared, std::int64_t b2[3]) {
+    const Wide first = -(Wide{w2} * n2Step + Wide{w3} * residue) / w1;  // its n1 where n3 = residue
+    const Wide dot = first * along[0] + Wide{residue} * along[2];
+    // The nearest whole multiple of `along` to take off, dot / |along|^2 rounded.
+    const Wide shift = (2 * dot + (dot >= 0 ? alongSquared : -alongSquared)) / (2 * alongSquared);
+    b2[0] = static_cast<std::int64_t>(first - shift * along[0]);
+    b2[1] = n2Step;
+    b2[2] = static_cast<std::int64_t>(residue - shift * along[2]);
+}
+
 // Visits in ascending n3 the points n = a*b2 + b*along of whole length, b within `bs` (along =
 // (n1Step, 0, step): the row of one n2 = a*b2[1] of forEachPerpendicular), other than n2 and the
 // components of w, solved for instead of walked; -1 if it cannot be solved (the caller walks
@@ -152,16 +166,7 @@ bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Ran
         std::int64_t n3 = firstInClass(n3Span.lo, residue, step);
         std::int64_t n1 = -(w2 * n2 + w3 * n3) / w1;
         if (n2 != 0 && row >= kSolvedRowFrom && alongSquared < kPellRowsBelow) {
-            if (b2[1] == 0) {
-                // n3 = residueStep (mod step) at n2 = n2Step; then moved along the row to the
-                // point nearest to b2 . along = 0.
-                const Wide first = -(Wide{w2} * n2Step + Wide{w3} * residueStep) / w1;
-                const Wide dot = first * n1Step + Wide{residueStep} * step;
-                const Wide shift = (2 * dot + (dot >= 0 ? alongSquared : -alongSquared)) / (2 * alongSquared);
-                b2[0] = static_cast<std::int64_t>(first - shift * n1Step);
-                b2[1] = n2Step;
-                b2[2] = static_cast<std::int64_t>(residueStep - shift * step);
-            }
+            if (b2[1] == 0) shortestOnRow(w1, w2, w3, n2Step, residueStep, along, alongSquared, b2);
             const std::int64_t a = n2 / n2Step, firstB = (n3 - a * b2[2]) / step;
             const int solved = visitSolved(b2, along, a, {firstB, firstB + (n3Span.hi - n3) / step}, w1, w2, w3, visit);
             if (solved == 0) return false;
