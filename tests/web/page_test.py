@@ -126,7 +126,22 @@ class Native:
             self.term._take(0.05)
         self.term.stays_quiet()  # takes what is still on its way to the screen (the ^C, say)
 
-    paste = type  # one write: the terminal takes it all at once, as typed ahead
+    def paste(self, keys):
+        """`keys` arrive all at once, as pasted text does, and a console echoes them all before
+        the program can answer the first. The kernel's pseudo-terminal echoes a large write in
+        pieces, between which the program, woken by the first line, may already write; so the
+        program is held until the echo of every key is on the screen (each Enter echoes one line
+        end)."""
+        deadline = time.monotonic() + 10
+        lines = self.term.seen.count(b"\n") + keys.count(ENTER)
+        self.term.process.send_signal(signal.SIGSTOP)
+        try:
+            self.term.type(keys)
+            while self.term.seen.count(b"\n") < lines:
+                assert time.monotonic() < deadline, f"the echo of {keys!r} did not come"
+                self.term._take(0.05)
+        finally:
+            self.term.process.send_signal(signal.SIGCONT)
 
 
 def run_both(engine, url, steps, why):
