@@ -146,28 +146,39 @@ TEST(ForEachPerpendicular, LongRowsWhereW3IsZero) {
     }
 }
 
+// A direction and the box of n1, n2 and n3 whose long rows of n3 a test lists.
+struct RowCase {
+    int64_t w1, w2, w3;
+    Range n1s, n2s, n3s;
+};
+
+// What forEachPerpendicular visits for each case, against the plain list; with `found`, each
+// case must have perpendiculars to compare.
+void expectRowsAsPlain(const std::vector<RowCase>& cases, bool found) {
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", " + std::to_string(c.w3) + "), n3 from " +
+                     std::to_string(c.n3s.lo));
+        const std::vector<Perpendicular> want = plainList(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s);
+        if (found) {
+            EXPECT_FALSE(want.empty());
+        }
+        expectSameList(listed(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s), want);
+    }
+}
+
 TEST(ForEachPerpendicular, LongRowsThroughTheSieveOfSquares) {
     // Rows of n3 of 2048 points and more are walked through the sieve of squares: rows of just
     // that many points and more, steps of 1 and more, n3 across 0 and near the 32-bit limits;
     // in the build with tiny sizes every row of three points or more.
-    struct Case {
-        int64_t w1, w2, w3;
-        Range n1s, n2s, n3s;
-    };
     const int64_t top = INT_MAX, bottom = INT_MIN;
     // (Only directions whose |w|^2 is a sum of two squares have perpendiculars of whole length.)
-    const Case cases[] = {
+    expectRowsAsPlain({
         {1, 2, 2, {-100000, 100000}, {-3, 3}, {-5000, 5000}},     {2, 3, 6, {-100000, 100000}, {-20, 20}, {-5000, 5000}},
         {4, -5, 3, {-40000, 40000}, {-6, 6}, {-30000, 30000}},    {4, -5, 3, {-40000, 40000}, {-6, 6}, {-8189, 1}},
         {4, -5, 3, {-40000, 40000}, {-6, 6}, {-8193, 1}},         {4, -5, 3, {-40000, 40000}, {-6, 6}, {-8197, 1}},
         {-2, 1, 2, {bottom, top}, {top - 3, top}, {bottom, bottom + 9000}},
         {4, -5, 3, {bottom, top}, {-2, 2}, {top - 40000, top}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", " + std::to_string(c.w3) + "), n3 from " +
-                     std::to_string(c.n3s.lo));
-        expectSameList(listed(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s), plainList(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s));
-    }
+    }, false);
 }
 
 TEST(ForEachPerpendicular, LongRowsSolvedFor) {
@@ -177,25 +188,14 @@ TEST(ForEachPerpendicular, LongRowsSolvedFor) {
     // and at the last place of a row (n = (x, 2, x) is whole for x = 816 and 4756), boxes near
     // the 32-bit limits. In the build with tiny sizes every row of two points or more is
     // solved, and one with more than two whole points walked instead.
-    struct Case {
-        int64_t w1, w2, w3;
-        Range n1s, n2s, n3s;
-    };
     const int64_t top = INT_MAX, bottom = INT_MIN;
-    const Case cases[] = {
+    expectRowsAsPlain({
         {1, 0, -1, {-100000, 100000}, {-12, 12}, {-60000, 60000}},  {1, 0, -1, {-10000, 10000}, {2, 2}, {556, 4756}},
         {1, 0, -1, {-10000, 10000}, {2, 2}, {-4756, -556}},         {1, 2, 2, {-200000, 200000}, {-9, 9}, {-30000, 30000}},
         {2, 1, 2, {-100000, 100000}, {-7, 7}, {3, 40000}},          {1, 4, 8, {-500000, 500000}, {-5, 5}, {-50000, 9000}},
         {3, 4, 12, {-300000, 300000}, {-6, 6}, {-40000, 40000}},    {4, -5, 3, {-40000, 40000}, {-6, 6}, {-30000, 30000}},
         {-2, 1, 2, {bottom, top}, {bottom, bottom + 5}, {top - 20000, top}}, {2, 1, 2, {bottom, top}, {bottom, bottom + 5}, {top - 20000, top}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", " + std::to_string(c.w3) + "), n3 from " +
-                     std::to_string(c.n3s.lo));
-        const std::vector<Perpendicular> want = plainList(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s);
-        EXPECT_FALSE(want.empty());
-        expectSameList(listed(c.w1, c.w2, c.w3, c.n1s, c.n2s, c.n3s), want);
-    }
+    }, true);
 }
 
 TEST(ForEachPerpendicular, StopsWhenTheVisitSaysSo) {

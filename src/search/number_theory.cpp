@@ -78,10 +78,6 @@ bool maybeSumOfTwoSquaresOdd(Whole s) {
     return s % 4 != 3;
 }
 
-}  // namespace
-
-namespace {
-
 // The numbers below 2^16 that are sums of two squares, one bit each, worked out at compile time:
 // the squared lengths of the directions of bounds up to 128 values wide (3 * 128^2 < 2^16),
 // which the search asks about again and again, are decided exactly by one look-up.
