@@ -344,6 +344,43 @@ TEST(NegativePellSolutions, EverySolutionUpToTheLargestYAgainstAPlainLoop) {
     EXPECT_LT(gaveUp, 20);
 }
 
+TEST(NegativePellSolutions, WhereAPrimeAbove64DividesBothDAndN) {
+    // The rows of a lattice whose |b1|^2 holds a prime above 64 hold that prime in N whenever
+    // their a does: D with such a prime once (solved), and with its square (given up, never
+    // wrong); N with the prime once, twice, three times and beside others, and N planted.
+    const int64_t yMax = 60000;
+    std::size_t solutions = 0;
+    for (uint64_t p : {67, 73, 607}) {
+        for (uint64_t D : {p, 2 * p, 3 * p, uint64_t{2 * 73 * 607}, 5 * p * p}) {
+            if (D % p != 0) continue;
+            std::vector<uint64_t> Ns{p, p * p, p * p * p, 2 * p, 17 * p, 4 * p * 1000003, D, D * 5, D * p * 9};
+            // And N planted from a solution whose x holds p.
+            for (int64_t y : {7, 1234, 59999}) {
+                const int64_t x = static_cast<int64_t>(std::sqrt(static_cast<double>(D)) * static_cast<double>(y)) / p * p;
+                if (x > 0) Ns.push_back(D * y * y - static_cast<uint64_t>(x * x));
+            }
+            for (uint64_t N : Ns) {
+                std::vector<std::pair<int64_t, int64_t>> want;
+                for (int64_t y = 1; y <= yMax; ++y) {
+                    const Wide square = Wide(D) * y * y - Wide(N);
+                    if (square < 0) continue;
+                    const int64_t x = rootIfSquare(static_cast<uint64_t>(square));
+                    if (x < 0) continue;
+                    want.push_back({y, -x});
+                    if (x != 0) want.push_back({y, x});
+                }
+                bool gave;
+                const auto got = pellSolutions(D, factorsOf(N), yMax, gave);
+                if ((D / p) % p == 0 && gave) continue;
+                ASSERT_FALSE(gave) << "D = " << D << ", N = " << N;
+                ASSERT_EQ(got, want) << "D = " << D << ", N = " << N;
+                solutions += want.size();
+            }
+        }
+    }
+    EXPECT_GT(solutions, 150u);
+}
+
 TEST(NegativePellSolutions, PlantedSolutionsAtTheSizesOfTheWidestBounds) {
     // y up to 2^31 and N up to 2^88, as the rows of the widest bounds give: a planted (x, y)
     // must come out, with its mirror image, and whatever else comes out must solve the

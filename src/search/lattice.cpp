@@ -118,22 +118,38 @@ struct SolvedRowSlot {
 struct SolvedRowCache {
     uint32_t epoch = 1;                     // slots of this epoch are valid
     uint32_t used = 0;                      // entries of ys taken in this epoch
-    SolvedRowSlot slots[kSolvedRowSlots];   // by hashed key, one place each
+    SolvedRowSlot slots[kSolvedRowSlots];   // by hashed key, two places each
     int64_t ys[kSolvedRowCapacity];         // the Y of each row, one row after the other
 };
 
 SolvedRowCache rowCache;
 
-// The slot of the row a of `basis`, with its key written to `key`.
+bool kept(const SolvedRowSlot& slot, const int64_t key[7]) {
+    return slot.epoch == rowCache.epoch && std::equal(key, key + 7, slot.key);
+}
+
+// The slot of the row a of `basis`, with its key written to `key`: the one that keeps it, or
+// else the one to keep it in. Each row has two places, side by side, so that two rows of one
+// lattice that fall on the same place (about 100 of a box's 1400 rows, measured) do not push
+// each other out from one box to the next.
 SolvedRowSlot& slotOf(const LatticeBasis& basis, int64_t a, int64_t key[7]) {
     const int64_t made[7] = {basis.b1[0], basis.b1[1], basis.b1[2], basis.b2[0], basis.b2[1], basis.b2[2], a};
     uint64_t hash = 0;
     for (int i = 0; i < 7; ++i) hash = (hash ^ static_cast<uint64_t>(key[i] = made[i])) * 0x9E3779B97F4A7C15u;
-    return rowCache.slots[(hash >> 40) & (kSolvedRowSlots - 1)];
-}
-
-bool kept(const SolvedRowSlot& slot, const int64_t key[7]) {
-    return slot.epoch == rowCache.epoch && std::equal(key, key + 7, slot.key);
+    // The rows of one lattice differ only in a, by one from row to row: without the shifts that
+    // mix the high bits back into the low ones, the middle bits of those products sent 660 of
+    // the 1579 rows of one box to places that others of its rows took.
+    hash ^= hash >> 31;
+    hash *= 0xBF58476D1CE4E5B9u;
+    hash ^= hash >> 29;
+    const uint32_t home = static_cast<uint32_t>(hash) & (kSolvedRowSlots - 1);
+    SolvedRowSlot& first = rowCache.slots[home];
+    SolvedRowSlot& second = rowCache.slots[home ^ 1];
+    if (kept(first, key)) return first;
+    if (kept(second, key)) return second;
+    if (first.epoch != rowCache.epoch) return first;
+    if (second.epoch != rowCache.epoch) return second;
+    return (hash >> 40) & 1 ? second : first;  // both taken: one of them, as the hash falls
 }
 
 // The Y = n . b1 of the points of whole length on the row a, where b1 has none: with D = |b1|^2,

@@ -82,7 +82,7 @@ Unsigned rootModuloPrime(Unsigned n, Unsigned p) {
 }
 
 // Writes every z in 0 .. p^k - 1 with z^2 = D modulo p^k to `out` and returns how many; -1
-// where there are more than kMostPrimeRoots, or p > 64 divides D.
+// where there are more than kMostPrimeRoots, or p > 64 divides D more than once.
 int rootsModuloPrimePower(uint64_t D, Unsigned p, int k, Unsigned out[kMostPrimeRoots]) {
     if (p <= 64) {
         // Small primes (2, and those of D, where roots may be many or none lift uniquely): every
@@ -108,7 +108,15 @@ int rootsModuloPrimePower(uint64_t D, Unsigned p, int k, Unsigned out[kMostPrime
         }
         return count;
     }
-    if (D % p == 0) return -1;
+    if (D % p == 0) {
+        // Where p divides D once, the only root modulo p is 0, and modulo p^2 and beyond there
+        // is none: z^2 - D then holds p exactly once. Where p divides D more often, its roots
+        // are more than are followed.
+        if ((D / p) % p == 0) return -1;
+        if (k > 1) return 0;
+        out[0] = 0;
+        return 1;
+    }
     // The rows of one lattice share D and most of their primes: the root modulo each prime is
     // kept for the D at hand.
     static struct {
