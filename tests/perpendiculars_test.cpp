@@ -270,9 +270,11 @@ TEST(PerpendicularLattice, StopsWhenTheVisitSaysSoOrTheBudgetRunsOut) {
     const std::int64_t plenty = 1000000;
     withBudget(plenty);
     const std::int64_t needed = plenty - withBudget(plenty).second;
-    // Every point of the box counts: with n1 = -2 n2 - 3 n3 the box holds 19*19 values of (n2,
-    // n3), of which those with n1 in -9..9 are the points.
-    EXPECT_GT(needed, 19 * 3);
+    // Where the rows are walked, every point of the box counts: with n1 = -2 n2 - 3 n3 the box
+    // holds 19*19 values of (n2, n3), of which those with n1 in -9..9 are the points. The build
+    // with tiny sizes solves every row of two points or more and keeps it, and a kept row counts
+    // 2, so there the box counts two for each of its dozen rows.
+    EXPECT_GT(needed, kPellRowFrom > 19 ? 19 * 3 : 19);
     EXPECT_EQ(withBudget(needed), std::pair(true, std::int64_t{0}));
     EXPECT_FALSE(withBudget(needed - 1).first);
     EXPECT_LT(withBudget(needed - 1).second, 0);

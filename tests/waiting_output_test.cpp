@@ -65,8 +65,9 @@ TEST(WaitingOutput, EachExerciseOfTheRealSearchReachesThePipeFiftyPulsesAfterItI
         Bounds bounds;
         int exercises;  // how many to watch
     };
-    // Bounds where many exercises lie a hundred pulses or more apart.
-    const Case cases[] = {{{-8000000, 9000000}, 40}, {{-9000000, 10000000}, 40}, {{-6000000, 10000000}, 40},
+    // Bounds where many exercises lie a hundred pulses or more apart (the search has grown
+    // quicker, and some bounds that had such stretches among their first exercises have none).
+    const Case cases[] = {{{-8000000, 9000000}, 40}, {{-893689212, 2487300}, 40}, {{-1545548464, 30858509}, 40},
                           {{-40000000, 50000000}, 24}};
     int stretches = 0;  // exercises found more than 52 pulses before the next
     for (const Case& x : cases) {

@@ -62,6 +62,13 @@ LatticeBasis perpendicularBasis(int64_t w1, int64_t w2, int64_t w3) {
 
 namespace {
 
+// Whether two bases are the same, component by component (std::equal on the arrays would call
+// memcmp, which the row look-ups, made for every row of every box, spent a tenth of the time in).
+bool sameBasis(const LatticeBasis& p, const LatticeBasis& q) {
+    return p.b1[0] == q.b1[0] && p.b1[1] == q.b1[1] && p.b1[2] == q.b1[2] && p.b2[0] == q.b2[0] && p.b2[1] == q.b2[1] &&
+           p.b2[2] == q.b2[2];
+}
+
 // What every row of `basis` shares; factors |b2 x b1|^2.
 SolvedRows solvedRowsOf(const LatticeBasis& basis) {
     SolvedRows rows{};
@@ -81,7 +88,7 @@ SolvedRows solvedRowsOf(const LatticeBasis& basis) {
 const SolvedRows& rowsOf(const LatticeBasis& basis) {
     static LatticeBasis last{};
     static SolvedRows rows{};
-    if (!std::equal(basis.b1, basis.b1 + 3, last.b1) || !std::equal(basis.b2, basis.b2 + 3, last.b2) || rows.b1Squared == 0) {
+    if (!sameBasis(basis, last) || rows.b1Squared == 0) {
         rows = solvedRowsOf(basis);
         last = basis;
     }
@@ -109,7 +116,7 @@ int rowFactors(const SolvedRows& rows, int64_t a, PrimePower primes[30]) {
 // every point a vector of 32-bit components can reach, and what it gives is kept. When the room
 // runs out, everything kept is dropped at once.
 struct SolvedRowSlot {
-    int64_t key[7];  // b1, b2 and the row a
+    int64_t key[7];  // b1, b2 and the row's |a| (the rows a and -a share their Y)
     uint32_t epoch;  // the cache's epoch when the row was kept; any other: free slot
     uint32_t start;  // its first Y in `ys`
     int count;       // how many Y it has, or -1: the row is to be walked
@@ -133,7 +140,9 @@ bool kept(const SolvedRowSlot& slot, const int64_t key[7]) {
 // lattice that fall on the same place (about 100 of a box's 1400 rows, measured) do not push
 // each other out from one box to the next.
 SolvedRowSlot& slotOf(const LatticeBasis& basis, int64_t a, int64_t key[7]) {
-    const int64_t made[7] = {basis.b1[0], basis.b1[1], basis.b1[2], basis.b2[0], basis.b2[1], basis.b2[2], a};
+    // The equation of the row -a is that of the row a (its points are those of a, negated), so
+    // the two are one entry.
+    const int64_t made[7] = {basis.b1[0], basis.b1[1], basis.b1[2], basis.b2[0], basis.b2[1], basis.b2[2], a < 0 ? -a : a};
     uint64_t hash = 0;
     for (int i = 0; i < 7; ++i) hash = (hash ^ static_cast<uint64_t>(key[i] = made[i])) * 0x9E3779B97F4A7C15u;
     // The rows of one lattice differ only in a, by one from row to row: without the shifts that
@@ -152,13 +161,57 @@ SolvedRowSlot& slotOf(const LatticeBasis& basis, int64_t a, int64_t key[7]) {
     return (hash >> 40) & 1 ? second : first;  // both taken: one of them, as the hash falls
 }
 
+// Where the rows of the lattice met last are kept, by |a|. Its boxes come one after the other,
+// by the hundred for one direction, each asking for the same rows twice (once to count the box,
+// once to walk it); found here, a row costs neither the hash nor a miss of the processor's cache
+// on its slot. A row's Y stay where they are until the room of every row runs out and the
+// cache's epoch changes, so what is noted here holds for that epoch even if the row's slot has
+// since been taken by another.
+struct NotedRow {
+    uint32_t generation;  // the notes' generation when the row was noted; any other: not noted
+    uint32_t start;       // its first Y in rowCache.ys
+    int count;            // how many Y it has, or -1: the row is to be walked
+};
+
+struct RowNotes {
+    LatticeBasis basis{};          // the lattice whose rows are noted
+    uint32_t epoch = 0;            // the row cache's epoch they were noted in
+    uint32_t generation = 1;       // notes of this generation are valid
+    NotedRow rows[kNotedRows];     // by |a|
+};
+
+RowNotes notes;
+
+// The note of the row a of `basis`, noted or not, or null where |a| is beyond the notes.
+NotedRow* noteOf(const LatticeBasis& basis, int64_t a) {
+    const uint64_t place = static_cast<uint64_t>(a < 0 ? -a : a);
+    if (place >= kNotedRows) return nullptr;
+    if (notes.epoch != rowCache.epoch || !sameBasis(basis, notes.basis)) {
+        notes.basis = basis;
+        notes.epoch = rowCache.epoch;
+        if (++notes.generation == 0) {
+            // After 2^32 generations old notes could look new again: they are cleared instead.
+            for (NotedRow& row : notes.rows) row.generation = 0;
+            notes.generation = 1;
+        }
+    }
+    return &notes.rows[place];
+}
+
+bool noted(const NotedRow* row) { return row && row->generation == notes.generation; }
+
 // The Y = n . b1 of the points of whole length on the row a, where b1 has none: with D = |b1|^2,
 // D*|n|^2 = Y^2 + a^2*|b2 x b1|^2 makes (Y, |n|) a solution of Y^2 - D*m^2 = -a^2*|b2 x b1|^2.
 // Sets `count` to how many, or to -1 where the row must be walked.
 const int64_t* solvedRow(const LatticeBasis& basis, int64_t a, int& count) {
+    if (const NotedRow* row = noteOf(basis, a); noted(row)) {
+        count = row->count;
+        return rowCache.ys + row->start;
+    }
     int64_t key[7];
     SolvedRowSlot& slot = slotOf(basis, a, key);
     if (kept(slot, key)) {
+        if (NotedRow* row = noteOf(basis, a)) *row = {notes.generation, slot.start, slot.count};
         count = slot.count;
         return rowCache.ys + slot.start;
     }
@@ -181,6 +234,8 @@ const int64_t* solvedRow(const LatticeBasis& basis, int64_t a, int& count) {
     slot.start = rowCache.used;
     slot.count = count;
     for (int i = 0; i < count; ++i) rowCache.ys[rowCache.used++] = solutions[i].x;
+    // (Noted after the epoch may have changed above: noteOf starts the notes afresh then.)
+    if (NotedRow* row = noteOf(basis, a)) *row = {notes.generation, slot.start, slot.count};
     return rowCache.ys + slot.start;
 }
 
@@ -206,8 +261,12 @@ int pellOnRow(const LatticeBasis& basis, int64_t a, Range bs, int64_t out[], int
 }  // namespace
 
 bool solvedRowKept(const LatticeBasis& basis, int64_t a) {
+    if (noted(noteOf(basis, a))) return true;
     int64_t key[7];
-    return kept(slotOf(basis, a, key), key);
+    const SolvedRowSlot& slot = slotOf(basis, a, key);
+    if (!kept(slot, key)) return false;
+    if (NotedRow* row = noteOf(basis, a)) *row = {notes.generation, slot.start, slot.count};
+    return true;
 }
 
 int wholeOnRow(const LatticeBasis& basis, int64_t a, Range bs, int64_t most, int64_t out[], int room) {
