@@ -238,7 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
                     WideCase{{-8, 8}, searchExercisesByIntervals, 4000, 40, {-8, 8}},
                     // Early directions with lists too long to keep and boxes of one k holding
                     // more perpendiculars than the tiny room for putting them in order.
-                    WideCase{{-10, 10}, searchExercisesByIntervals, 600, 60, {-10, 10}}),
+                    WideCase{{-10, 10}, searchExercisesByIntervals, 600, 60, {-10, 10}},
+                    // Lists given up for the time their making would take, made again after the
+                    // first t, where the list of the far k then holds none and the near k still
+                    // hold exercises for the t that follow.
+                    WideCase{{-3, 100}, searchExercisesByIntervals, 800, 1, {-3, 100}}),
     wideCaseName);
 
 // ---------------------------------------------------------------------------------------------

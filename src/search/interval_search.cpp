@@ -44,14 +44,16 @@ Range cutT(const Walk& walk, Range ts, int level) {
 // k beyond some size `nearK` on either side are short, and those are listed, for the smallest
 // power of 2 for which they can be. Only the k nearer to 0 have their n searched anew for each
 // t and k. Sets nearK and size (kTooLong where no such list could be kept).
-const WidePerp* listOfFarK(const Walk& walk, Range box, uint32_t& size, int64_t& nearK) {
+// With `before` (the nearK of an earlier try), the lists of the k nearer to 0 that were given
+// up for the time their making would take are tried again.
+const WidePerp* listOfFarK(const Walk& walk, Range box, uint32_t& size, int64_t& nearK, int64_t before = 0) {
     const int64_t* v = walk.used;
     const Range all = walk.all;
     const int64_t width = all.hi - all.lo;
     const WidePerp* list = nullptr;
     for (nearK = 2; nearK <= width; nearK *= 2) {
         const Range shortBox{std::max(box.lo, -(width / nearK)), std::min(box.hi, width / nearK)};
-        list = perpendicularsOf(v[3], v[4], v[5], shortBox, all, size);
+        list = perpendicularsOf(v[3], v[4], v[5], shortBox, all, size, nearK < before);
         if (size != kTooLong) break;
     }
     return list;
@@ -78,8 +80,20 @@ void tryW3(Walk& walk, int64_t w3) {
     int64_t nearK = 1;  // the k from whose size on the list holds the perpendiculars
     if (size == kTooLong) list = listOfFarK(walk, box, size, nearK);
     c.w3 = static_cast<double>(v[5]);
+    bool searchedNear = false, triedAgain = false;
     for (v[6] = t3.lo; v[6] <= t3.hi; ++v[6]) {
         if (v[6] == 0 || repeats(walk, 6)) continue;
+        if (searchedNear && !triedAgain) {
+            // The t before this one searched the near k anew, and their lattice rows are now
+            // solved and kept: the lists given up for the time their making would take may be
+            // quick to make now, and then serve this t and every one after it. Once for each
+            // w, since a try that fails again costs about what one t's near k cost.
+            triedAgain = true;
+            const int64_t before = nearK;
+            list = perpendicularsOf(v[3], v[4], v[5], box, all, size, true);
+            nearK = 1;
+            if (size == kTooLong) list = listOfFarK(walk, box, size, nearK, before);
+        }
         const int64_t F[3] = {v[0] + v[6] * v[3], v[1] + v[6] * v[4], v[2] + v[6] * v[5]};
         c.t = static_cast<double>(v[6]);
         c.F1 = static_cast<double>(F[0]);
@@ -92,6 +106,7 @@ void tryW3(Walk& walk, int64_t w3) {
         // In order of k: the far k below 0, the near ones, the far ones above 0.
         if (size != kTooLong) emitFromKept(walk, F, list, size, {all.lo, -nearK});
         emitSearchingAnew(walk, F, {std::max(all.lo, -nearK + 1), std::min(all.hi, nearK - 1)});
+        searchedNear = true;
         if (size != kTooLong) emitFromKept(walk, F, list, size, {nearK, all.hi});
     }
 }

@@ -23,8 +23,12 @@ struct WideSlot {
     std::int32_t lo, hi;      // the range of n2 and n3 the list was made for
     uint32_t epoch;           // the cache's epoch when the list was made; any other: free slot
     uint32_t start;           // its first entry in perps
-    uint32_t size;            // how many entries it has, or kTooLong
+    uint32_t size;            // how many entries it has, kTooLong, or kSlowToMake
 };
+
+// A list given up for the time its making would take, not for its length: the caller is told
+// kTooLong, and may ask for it again once the rows it needs have been solved for other boxes.
+constexpr uint32_t kSlowToMake = kTooLong - 1;
 
 // A cache of the perpendiculars of the directions met lately. Everything in it is dropped at
 // once by starting a new epoch: for each new search, since the lists depend on the bounds, and
@@ -49,7 +53,7 @@ void forgetPerpendiculars() {
     }
 }
 
-const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, Range all, uint32_t& size) {
+const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, Range all, uint32_t& size, bool again) {
     size = 0;
     if (!maybeSumOfTwoSquares(squaredLength(w1, w2, w3))) return nullptr;
     const uint64_t hash = (static_cast<uint64_t>(w1) * 0x9E3779B97F4A7C15u) ^
@@ -64,7 +68,11 @@ const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, 
             break;
         }
         if (s.w1 == w1 && s.w2 == w2 && s.w3 == w3 && s.lo == box.lo && s.hi == box.hi) {
-            size = s.size;
+            if (s.size == kSlowToMake && again) {
+                slot = &s;  // made again, in its own place
+                break;
+            }
+            size = s.size == kSlowToMake ? kTooLong : s.size;
             return cache.perps + s.start;
         }
     }
@@ -97,14 +105,14 @@ const WidePerp* perpendicularsOf(int64_t w1, int64_t w2, int64_t w3, Range box, 
         }
         *slot = WideSlot{static_cast<std::int32_t>(w1), static_cast<std::int32_t>(w2), static_cast<std::int32_t>(w3),
                          static_cast<std::int32_t>(box.lo), static_cast<std::int32_t>(box.hi), cache.epoch, start,
-                         whole ? made : kTooLong};
+                         whole ? made : budget < 0 ? kSlowToMake : kTooLong};
         if (whole) {
             // The lattice gives the list in no useful order; the search needs it in the order of
             // (n2, n3), and n2 and n3 settle n1.
             std::sort(cache.perps + start, cache.perps + start + made, inSearchOrder<WidePerp>);
             cache.used += made;
         }
-        size = slot->size;
+        size = slot->size == kSlowToMake ? kTooLong : slot->size;
         return cache.perps + start;
     }
 }

@@ -203,9 +203,11 @@ constexpr std::uint32_t kTooLong = 0xFFFFFFFF;  // the size of a list too long t
 // them; sets `size` to its length, or to kTooLong if it is too long to keep or takes too long
 // to make (the caller then lists the perpendiculars itself as it needs them). The list stays valid until the next call.
 // Lists are kept from one call to the next for the same `all` only: a search for other bounds
-// forgets them first.
+// forgets them first. With `again`, a list given up before for the time its making would take
+// (not for its length) is tried once more: the lattice rows it needs may have been solved and
+// kept since, for the boxes of single k, and then cost next to nothing.
 const WidePerp* perpendicularsOf(std::int64_t w1, std::int64_t w2, std::int64_t w3, Range box, Range all,
-                                 std::uint32_t& size);
+                                 std::uint32_t& size, bool again = false);
 
 // Drops every kept list; a search calls it before it starts, since the lists depend on the bounds.
 void forgetPerpendiculars();
