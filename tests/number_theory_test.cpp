@@ -346,8 +346,10 @@ TEST(NegativePellSolutions, EverySolutionUpToTheLargestYAgainstAPlainLoop) {
 
 TEST(NegativePellSolutions, WhereAPrimeAbove64DividesBothDAndN) {
     // The rows of a lattice whose |b1|^2 holds a prime above 64 hold that prime in N whenever
-    // their a does: D with such a prime once (solved), and with its square (given up, never
-    // wrong); N with the prime once, twice, three times and beside others, and N planted.
+    // their a does: D with such a prime once, and with its square (then z^2 = D modulo p^2
+    // has p roots: solved for 67 and 73, given up for 607, whose roots are more than are
+    // followed, but never wrong); N with the prime once, twice, three times and beside others,
+    // and N planted.
     const int64_t yMax = 60000;
     std::size_t solutions = 0;
     for (uint64_t p : {67, 73, 607}) {
@@ -371,7 +373,7 @@ TEST(NegativePellSolutions, WhereAPrimeAbove64DividesBothDAndN) {
                 }
                 bool gave;
                 const auto got = pellSolutions(D, factorsOf(N), yMax, gave);
-                if ((D / p) % p == 0 && gave) continue;
+                if ((D / p) % p == 0 && p > 256 && gave) continue;
                 ASSERT_FALSE(gave) << "D = " << D << ", N = " << N;
                 ASSERT_EQ(got, want) << "D = " << D << ", N = " << N;
                 solutions += want.size();

@@ -29,7 +29,7 @@ __extension__ using Signed = __int128;
 __extension__ using Unsigned = unsigned __int128;
 
 constexpr int kMostRoots = 1 << 12;     // square roots of D modulo one m followed at most
-constexpr int kMostPrimeRoots = 64;     // square roots of D modulo one prime power at most
+constexpr int kMostPrimeRoots = 256;    // square roots of D modulo one prime power at most
 constexpr int kMostPrimes = 30;         // different primes of N (those of a and of a cross product)
 constexpr Unsigned kLargestN = Unsigned{1} << 88;  // beyond, the continued fraction's products could pass 2^127
 
@@ -82,11 +82,12 @@ Unsigned rootModuloPrime(Unsigned n, Unsigned p) {
 }
 
 // Writes every z in 0 .. p^k - 1 with z^2 = D modulo p^k to `out` and returns how many; -1
-// where there are more than kMostPrimeRoots, or p > 64 divides D more than once.
+// where there are more than kMostPrimeRoots.
 int rootsModuloPrimePower(uint64_t D, Unsigned p, int k, Unsigned out[kMostPrimeRoots]) {
-    if (p <= 64) {
-        // Small primes (2, and those of D, where roots may be many or none lift uniquely): every
-        // root modulo p^j has p candidates modulo p^(j+1), each tried.
+    if (p <= 64 || (D % p == 0 && D / p % p == 0)) {
+        // Small primes (2, and those of D, where roots may be many or none lift uniquely), and
+        // primes whose square divides D (below 2^12, since D < 2^24): every root modulo p^j has
+        // p candidates modulo p^(j+1), each tried.
         int count = 0;
         const uint64_t small = static_cast<uint64_t>(p);
         for (uint64_t z = 0; z < small; ++z)
@@ -110,9 +111,7 @@ int rootsModuloPrimePower(uint64_t D, Unsigned p, int k, Unsigned out[kMostPrime
     }
     if (D % p == 0) {
         // Where p divides D once, the only root modulo p is 0, and modulo p^2 and beyond there
-        // is none: z^2 - D then holds p exactly once. Where p divides D more often, its roots
-        // are more than are followed.
-        if ((D / p) % p == 0) return -1;
+        // is none: z^2 - D then holds p exactly once.
         if (k > 1) return 0;
         out[0] = 0;
         return 1;
