@@ -200,6 +200,11 @@ NotedRow* noteOf(const LatticeBasis& basis, int64_t a) {
 
 bool noted(const NotedRow* row) { return row && row->generation == notes.generation; }
 
+// Notes where the row a of `basis` is kept, where |a| is within the notes.
+void note(const LatticeBasis& basis, int64_t a, const SolvedRowSlot& slot) {
+    if (NotedRow* row = noteOf(basis, a)) *row = {notes.generation, slot.start, slot.count};
+}
+
 // The Y = n . b1 of the points of whole length on the row a, where b1 has none: with D = |b1|^2,
 // D*|n|^2 = Y^2 + a^2*|b2 x b1|^2 makes (Y, |n|) a solution of Y^2 - D*m^2 = -a^2*|b2 x b1|^2.
 // Sets `count` to how many, or to -1 where the row must be walked.
@@ -211,7 +216,7 @@ const int64_t* solvedRow(const LatticeBasis& basis, int64_t a, int& count) {
     int64_t key[7];
     SolvedRowSlot& slot = slotOf(basis, a, key);
     if (kept(slot, key)) {
-        if (NotedRow* row = noteOf(basis, a)) *row = {notes.generation, slot.start, slot.count};
+        note(basis, a, slot);
         count = slot.count;
         return rowCache.ys + slot.start;
     }
@@ -235,7 +240,7 @@ const int64_t* solvedRow(const LatticeBasis& basis, int64_t a, int& count) {
     slot.count = count;
     for (int i = 0; i < count; ++i) rowCache.ys[rowCache.used++] = solutions[i].x;
     // (Noted after the epoch may have changed above: noteOf starts the notes afresh then.)
-    if (NotedRow* row = noteOf(basis, a)) *row = {notes.generation, slot.start, slot.count};
+    note(basis, a, slot);
     return rowCache.ys + slot.start;
 }
 
@@ -265,7 +270,7 @@ bool solvedRowKept(const LatticeBasis& basis, int64_t a) {
     int64_t key[7];
     const SolvedRowSlot& slot = slotOf(basis, a, key);
     if (!kept(slot, key)) return false;
-    if (NotedRow* row = noteOf(basis, a)) *row = {notes.generation, slot.start, slot.count};
+    note(basis, a, slot);
     return true;
 }
 
