@@ -11,6 +11,7 @@
 
 #include "reference_search.h"
 #include "search.h"
+#include "table_search.h"
 
 namespace {
 
@@ -78,8 +79,35 @@ TEST_P(TablesAgainstIntervals, SameFirstExercises) {
 INSTANTIATE_TEST_SUITE_P(Bounds, TablesAgainstIntervals,
                          testing::Values(Bounds{-6, 6}, Bounds{-7, 5}, Bounds{-1, 14}, Bounds{-14, 1},
                                          Bounds{-3, 12}, Bounds{-3, 40}, Bounds{-20, 3}, Bounds{-31, 32},
-                                         Bounds{-1, 62}, Bounds{-62, 1}),
+                                         Bounds{-1, 62}, Bounds{-62, 1}, Bounds{-1, 63}),
                          boundsName);
+
+// Bounds 65 to 128 values wide, where the table search works with 128-bit masks if its rows
+// fit: lopsided ones, up to 128 values and reaching far to both sides. Built with tiny caches,
+// its storage runs full in the middle of rows, which are then made again. (-1..63 is with the
+// narrower ones above: the interval search takes long there with tiny caches.)
+class WideTablesAgainstIntervals : public testing::TestWithParam<Bounds> {};
+
+TEST_P(WideTablesAgainstIntervals, SameFirstExercises) {
+    const Bounds b = GetParam();
+    ASSERT_TRUE(tablesServe(b)) << "the bounds take the table search";
+    const std::vector<Candidate> tables = firstExercises(searchExercises, b, 30000);
+    ASSERT_FALSE(tables.empty());
+    expectSameList(firstExercises(searchExercisesByIntervals, b, 30000), tables, "intervals against tables");
+}
+
+INSTANTIATE_TEST_SUITE_P(WideTables, WideTablesAgainstIntervals,
+                         testing::Values(Bounds{-63, 1}, Bounds{-2, 63}, Bounds{-1, 100},
+                                         Bounds{-1, 126}, Bounds{-126, 1}, Bounds{-40, 63}, Bounds{-20, 107}),
+                         boundsName);
+
+TEST(WideTablesAgainstIntervals, NotBeyond128ValuesNorWhereTheRowsDoNotFit) {
+    EXPECT_TRUE(tablesServe(Bounds{-1, 126}));
+    EXPECT_FALSE(tablesServe(Bounds{-1, 127}));
+    EXPECT_FALSE(tablesServe(Bounds{-127, 1}));
+    EXPECT_TRUE(tablesServe(Bounds{-32, 31}));  // 64 values: always
+    EXPECT_FALSE(tablesServe(Bounds{-64, 63}));
+}
 
 TEST(TablesAgainstIntervals, SameCountsWhereTheSearchEnds) {
     for (Bounds b : {Bounds{-6, 6}, Bounds{-7, 5}, Bounds{-2, 12}, Bounds{-3, 12}, Bounds{-12, 3}})
@@ -266,7 +294,9 @@ TEST(SearchesInTurn, NothingKeptForSomeBoundsLeaksIntoTheNext) {
     // The table search right after one for bounds with the same lower or the same upper end:
     // what it kept for the one must not serve the other. The interval search, which keeps no
     // tables, tells what each must find.
-    const Bounds pairs[][2] = {{{-5, 5}, {-5, 6}}, {{-5, 6}, {-5, 5}}, {{-5, 5}, {-6, 5}}, {{-6, 5}, {-5, 5}}};
+    const Bounds pairs[][2] = {{{-5, 5}, {-5, 6}},   {{-5, 6}, {-5, 5}},     {{-5, 5}, {-6, 5}},
+                               {{-6, 5}, {-5, 5}},   {{-1, 100}, {-1, 99}},  {{-1, 99}, {-1, 100}},
+                               {{-2, 63}, {-1, 63}}, {{-1, 63}, {-1, 64}}};
     for (const auto& pair : pairs) {
         firstExercises(searchExercises, pair[0], 100);
         SCOPED_TRACE(std::to_string(pair[1].lower) + ".." + std::to_string(pair[1].upper) + " after " +

@@ -8,7 +8,11 @@
 #include <cstdint>
 
 #if !defined(LOTFUSS_TINY_CACHES) && !defined(LOTFUSS_SMALL_CACHES)
-constexpr std::uint32_t kTablePerpCapacity = 1 << 21;   // perpendiculars of the table search's rows
+constexpr std::uint32_t kTablePerpCapacity = 1 << 21;   // perpendiculars of the table search's rows (64-bit masks)
+constexpr std::uint32_t kTableEndsCapacity = 1 << 19;   // where the perpendiculars of each direction with any begin
+constexpr std::uint32_t kWideTablePerpCapacity = 1 << 22;  // the same for bounds 65 to 128 values wide
+constexpr std::uint32_t kWideTableEndsCapacity = 1 << 21;
+constexpr std::int64_t kWideTableSpread = 2560;         // most (-lower) * upper of bounds 65 to 128 wide for those tables
 constexpr std::uint32_t kWideSlots = 1 << 18;           // directions the interval search keeps at once
 constexpr std::uint32_t kWidePerpCapacity = 1 << 20;    // perpendiculars kept, of all those directions
 constexpr std::uint32_t kLongestList = 1 << 16;         // longest list kept; longer ones are searched anew
@@ -45,6 +49,10 @@ constexpr std::int64_t kMaskedUpTo = 128;               // widest bounds whose f
 // About a fifth of the room, for builds that must stay small (the web page asks for at most
 // 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
 constexpr std::uint32_t kTablePerpCapacity = 1 << 18;
+constexpr std::uint32_t kTableEndsCapacity = 1 << 17;
+constexpr std::uint32_t kWideTablePerpCapacity = 1 << 18;
+constexpr std::uint32_t kWideTableEndsCapacity = 1 << 17;
+constexpr std::int64_t kWideTableSpread = 320;
 constexpr std::uint32_t kWideSlots = 1 << 16;
 constexpr std::uint32_t kWidePerpCapacity = 1 << 18;
 constexpr std::uint32_t kLongestList = 1 << 14;
@@ -78,7 +86,11 @@ constexpr std::int64_t kMostDirectionsTried = 1 << 13;
 constexpr std::int64_t kDirectionTrialPoints = 1 << 12;
 constexpr std::int64_t kMaskedUpTo = 128;
 #else
-constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of the widest such bounds, 13^3, must fit
+constexpr std::uint32_t kTablePerpCapacity = 2200;  // a row of any bounds up to 64 wide must fit
+constexpr std::uint32_t kTableEndsCapacity = 160;   // two rows of 64 directions
+constexpr std::uint32_t kWideTablePerpCapacity = 7200;  // a row of any bounds up to 128 wide must fit
+constexpr std::uint32_t kWideTableEndsCapacity = 300;   // two rows of 128 directions
+constexpr std::int64_t kWideTableSpread = 2560;         // the same bounds take the same way as in the program
 constexpr std::uint32_t kWideSlots = 16;
 constexpr std::uint32_t kWidePerpCapacity = 64;
 constexpr std::uint32_t kLongestList = 8;
@@ -112,6 +124,20 @@ constexpr std::int64_t kMostDirectionsTried = 64;      // -3..3 tries directions
 constexpr std::int64_t kDirectionTrialPoints = 6;      // some boxes hold too many points to tell
 constexpr std::int64_t kMaskedUpTo = 12;               // -5..5 and -1..10 weigh with masks, -11..1 with ranges
 #endif
+
+// One row of the table search (every direction (w1, w2, *) of bounds up to 64 or 128 values
+// wide) holds at most this many perpendiculars: each whole n of the bounds' box comes in it
+// once, for the one w3 that makes it perpendicular, or for every w3 where n3 = 0. Counted so
+// over every such bounds (narrower bounds lie within some of them), the most is 1,840 (at
+// -30..33) and 7,123 (at -67..60); a row always fits once the others are dropped.
+static_assert(kTablePerpCapacity >= 1840 && kWideTablePerpCapacity >= 7123, "a row of the table search must fit");
+
+// Bounds 65 to 128 values wide take the table search only where its rows fit their room: the
+// search needs every row (w1, w2, *) again for each A, and rows that do not fit are made anew
+// each time, which makes it slower than the interval search. How many entries the rows take
+// grows with how far the bounds reach on both sides, about as a power of (-lower) * upper;
+// kWideTableSpread is where the two searches were measured to break even (with the normal
+// room at about -40..63 and -20..107; -48..63, -32..95 and -60..60 were slower).
 
 // How many lattice points the walk of one k's box may pass for each n2 of its range (walking
 // the n2 in order costs about as much), and at most (interval_search.cpp).

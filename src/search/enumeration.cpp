@@ -9,8 +9,9 @@
 // work follows the exercises. Nothing is prepared for the whole width of the bounds up front:
 // what is worth keeping is worked out when first needed and kept in fixed-size static storage.
 //
-// Bounds up to 64 values wide are searched with 64-bit value masks (table_search.cpp); wider
-// ones with exact interval arithmetic (interval_search.cpp). Both list the perpendiculars of a
+// Bounds up to 64 values wide are searched with 64-bit value masks, and up to 128 wide with
+// 128-bit ones where their tables fit (table_search.cpp); wider ones with exact interval
+// arithmetic (interval_search.cpp). Both list the perpendiculars of a
 // direction (perpendiculars.h), the interval search by walking their lattice (lattice.h).
 #include "interval_search.h"
 #include "pulse.h"
@@ -42,6 +43,9 @@ std::int64_t searchExercisesByIntervals(Bounds bounds, ExerciseSink sink, Search
 
 std::int64_t searchExercises(Bounds bounds, ExerciseSink sink, SearchPulse pulse) {
     if (!admitsExercises(bounds)) return 0;
-    if (std::int64_t{bounds.upper} - bounds.lower + 1 <= kTableWidth) return tableSearch(bounds, sink);
-    return searchExercisesByIntervals(bounds, sink, pulse);
+    if (!tablesServe(bounds)) return searchExercisesByIntervals(bounds, sink, pulse);
+    searchPulse = Pulse{pulse, kWorkPerPulse};
+    const std::int64_t count = tableSearch(bounds, sink);
+    searchPulse = Pulse{};
+    return count;
 }

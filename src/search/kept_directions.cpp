@@ -2,9 +2,9 @@
 //
 // What gatherDirections is asked depends on A: the ranges of w2 and w3 follow from the t that
 // keep F inside, and the box of n2 and n3 is the bounds trimmed of the values A and w1 take at
-// its ends. Just past the table search's 64 values that made every (A, w1) gather anew, and no
-// call repeated the one before (w1 changes between two calls), though each gathered only a few
-// directions at a cost far above trying them. The directions gathered for every w2 and w3 of
+// its ends. Just past 64 values, where the table search does not take the bounds, that made
+// every (A, w1) gather anew, and no call repeated the one before (w1 changes between two
+// calls), though each gathered only a few directions at a cost far above trying them. The directions gathered for every w2 and w3 of
 // the box hold those of each A with that box, so they are gathered once per (w1, box) and kept;
 // each A takes from them the part within its range of w2 (the search checks w3 for each w2).
 // The box is the same for most A (it changes only where A takes a value at its ends), so one

@@ -46,7 +46,7 @@ bool evaluateCandidate(Candidate& c, Bounds bounds);
 // two exercises, does not call it).
 std::int64_t searchExercises(Bounds bounds, ExerciseSink sink, SearchPulse pulse = nullptr);
 
-// The same search as searchExercises gives for bounds wider than 64 values, with exact interval
-// arithmetic in place of 64-bit value masks; offered so that narrow bounds can be searched both
-// ways and compared.
+// The same search as searchExercises gives for bounds wider than the table search takes (64
+// values, or up to 128 where its tables fit), with exact interval arithmetic in place of value
+// masks; offered so that narrow bounds can be searched both ways and compared.
 std::int64_t searchExercisesByIntervals(Bounds bounds, ExerciseSink sink, SearchPulse pulse = nullptr);

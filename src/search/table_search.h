@@ -1,11 +1,16 @@
-// The table search: every exercise for bounds at most 64 values wide, with 64-bit value masks.
+// The table search: every exercise for bounds at most 128 values wide, with value masks of 64
+// bits up to 64 values and of 128 bits beyond.
 #pragma once
 
 #include <cstdint>
 
 #include "search.h"
 
-constexpr int kTableWidth = 64;  // widest bounds the tables serve: one bit per value
+constexpr int kTableWidth = 128;  // widest bounds the tables serve: one bit per value
+
+// True if the table search is the quicker way for `b`: bounds up to 64 values wide, and up to
+// kTableWidth where the rows of the tables fit their room (cache_sizes.h).
+bool tablesServe(Bounds b);
 
 // The exercises within `b` (10 to kTableWidth values wide, reaching both sides of 0), handed to
 // `sink` in the order of the enumeration (a null sink only counts); returns their count.
