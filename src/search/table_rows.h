@@ -98,21 +98,23 @@ struct Tables {
     // withPerps[(w1 - lower) * W + (w2 - lower)]: the mask of the w3 for which the direction w
     // has perpendiculars. Directions without any cannot give an exercise.
     Mask withPerps[W * W];
-    // The perpendiculars of the i-th direction with any of the row (w1, w2, *) lie at
-    // perps[ends[e + i]] .. perps[ends[e + i + 1]], e = rowEnds[(w1 - lower) * W + (w2 - lower)],
-    // in ascending (n2, n3); valid once the row is made. Directions without any take no room.
+    // The perpendiculars of the direction (w1, w2, w3) lie at perps[ends[e + w3 - lower]] ..
+    // perps[ends[e + w3 - lower + 1]], e = rowEnds[(w1 - lower) * W + (w2 - lower)], in
+    // ascending (n2, n3); valid once the row is made.
     std::uint32_t rowEnds[W * W];
     std::uint32_t endsUsed;                         // how many entries of ends are taken
-    std::uint32_t ends[kEndsRoom<Mask>];            // the rows made so far, one entry per direction with any and one more
+    std::uint32_t ends[kEndsRoom<Mask>];            // the rows made so far, one entry per direction and one more
     std::uint32_t used;                             // how many entries of perps are taken
     TablePerp<Mask> perps[kPerpRoom<Mask>];    // the rows made so far, one direction after the other
 };
 
 // The tables of each width: one instance each, zero at first but for their bounds.
 template <typename Mask>
+inline Tables<Mask> tablesOfWidth;
+
+template <typename Mask>
 Tables<Mask>& tablesOf() {
-    static Tables<Mask> tables;
-    return tables;
+    return tablesOfWidth<Mask>;
 }
 
 // Drops every row made; each is made again when next needed.
@@ -145,7 +147,7 @@ void prepareTables(Tables<Mask>& tables, Bounds b) {
 }
 
 // Lists the perpendiculars of every direction (w1, w2, *) into the room left, with the mask of
-// the w3 that have any; false where the room runs out first.
+// the w3 that have any; false where the room runs out first. A row without any takes no room.
 template <typename Mask>
 bool makeRow(Tables<Mask>& tables, int w1, int w2, Bounds b) {
     constexpr int W = kWidth<Mask>;
@@ -155,13 +157,12 @@ bool makeRow(Tables<Mask>& tables, int w1, int w2, Bounds b) {
     if (tables.endsUsed + width + 1 > kEndsRoom<Mask>) return false;
     const Range all{b.lower, b.upper};
     std::uint32_t* ends = tables.ends + tables.endsUsed;
-    std::uint32_t directions = 0;  // of the row, those with perpendiculars
     Mask with = 0;
     bool fits = true;
     for (int w3 = b.lower; w3 <= b.upper && fits; ++w3) {
         // Making the rows of the wide tables takes a while at first, between exercises.
         if constexpr (W > 64) beat(W);
-        const std::uint32_t start = tables.used;
+        ends[w3 - L] = tables.used;
         if (w3 != w1 && w3 != w2 && maybeSumOfTwoSquares(squaredLength(w1, w2, w3)))
             forEachPerpendicular(w1, w2, w3, all, all, all, [&](const Perpendicular& n) {
                 if (tables.used == kPerpRoom<Mask>) return fits = false;
@@ -176,15 +177,14 @@ bool makeRow(Tables<Mask>& tables, int w1, int w2, Bounds b) {
                 if constexpr (sizeof(Mask) == sizeof(NarrowMask)) p.uses = bitOf<Mask>(n.n2, L) | bitOf<Mask>(n.n3, L);
                 return true;
             });
-        if (tables.used == start) continue;
-        with |= Mask{1} << (w3 - L);
-        ends[directions++] = start;
+        if (tables.used != ends[w3 - L]) with |= Mask{1} << (w3 - L);
     }
     if (!fits) return false;
-    ends[directions] = tables.used;
-    tables.rowEnds[row] = tables.endsUsed;
-    tables.endsUsed += directions + 1;
     tables.withPerps[row] = with;
+    if (!with) return true;
+    ends[width] = tables.used;
+    tables.rowEnds[row] = tables.endsUsed;
+    tables.endsUsed += width + 1;
     tables.rowMade[row] = true;
     return true;
 }

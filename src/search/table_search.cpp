@@ -22,7 +22,6 @@ namespace {
 template <typename Mask>
 struct TableWalk {
     static constexpr int W = kWidth<Mask>;
-    Tables<Mask>* tables;      // the tables of this width
     int L;                     // the lower bound: bit v - L of a mask stands for the value v
     Bounds bounds;             // the bounds
     Mask all;                  // every value within the bounds
@@ -38,20 +37,14 @@ struct TableWalk {
     Mask hitK[W * W];
 };
 
-// Static, as the tables are: the wide walk's hits take some 400 KB, too much for a stack.
-TableWalk<NarrowMask> narrowWalk;
+// The wide walk is static, as the tables are: its hits take some 400 KB, too much for a
+// stack. The narrow one (64 KB) lives on the stack, where its fields take shorter code.
 TableWalk<WideMask> wideWalk;
-
-template <typename Mask>
-TableWalk<Mask>& walkOf() {
-    if constexpr (sizeof(Mask) == sizeof(NarrowMask)) return narrowWalk;
-    else return wideWalk;
-}
 
 // The mask of the m for which a + m*s lies within the bounds whose lower bound is L.
 template <typename Mask>
-Mask multiplesOf(const TableWalk<Mask>& walk, int a, int s) {
-    return walk.tables->multiples[(a - walk.L) * kWidth<Mask> + (s - walk.L)];
+Mask multiplesOf(int a, int s, int L) {
+    return tablesOf<Mask>().multiples[(a - L) * kWidth<Mask> + (s - L)];
 }
 
 // Hands on the exercises of the current (A, w, t) with foot F: for every k of anyK in turn,
@@ -94,9 +87,9 @@ void searchFeet(TableWalk<Mask>& walk, Mask m6, Mask ts, const TablePerp<Mask>* 
         // k may not be 0 nor repeat A, w or t; R = F + k*n within the bounds is one mask per
         // component; n2 and n3 repeat nothing in w by construction of the entries.
         const Mask ks = walk.notZero & ~m7;
-        const Mask* row1 = walk.tables->multiples + (F1 - L) * W;
-        const Mask* row2 = walk.tables->multiples + (F2 - L) * W;
-        const Mask* row3 = walk.tables->multiples + (F3 - L) * W;
+        const Mask* row1 = tablesOf<Mask>().multiples + (F1 - L) * W;
+        const Mask* row2 = tablesOf<Mask>().multiples + (F2 - L) * W;
+        const Mask* row3 = tablesOf<Mask>().multiples + (F3 - L) * W;
         // The k that suit the entry p. Half the entries repeat A or t in n2 or n3 and have none;
         // they are masked out rather than branched around, since which half is not predictable.
         auto kMask = [&](const TablePerp<Mask>* p) {
@@ -132,7 +125,7 @@ template <typename Mask>
 void searchDirections(TableWalk<Mask>& walk, Mask m4, Mask t1) {
     constexpr int W = kWidth<Mask>;
     const int L = walk.L;
-    Tables<Mask>& tables = *walk.tables;
+    Tables<Mask>& tables = tablesOf<Mask>();
     // The narrow search is quick enough between exercises without a pulse.
     if constexpr (W > 64) beat(W);
     Mask w2s = walk.all & ~m4;
@@ -140,40 +133,33 @@ void searchDirections(TableWalk<Mask>& walk, Mask m4, Mask t1) {
     for (; w2s; w2s &= w2s - 1) {
         const int w2 = L + lowestBit(w2s);
         const Mask m5 = m4 | bitOf<Mask>(w2, L);
-        const Mask t2 = t1 & multiplesOf(walk, walk.A2, w2);
+        const Mask t2 = t1 & multiplesOf<Mask>(walk.A2, w2, L);
         if (!t2) continue;
         // Only directions w with perpendiculars can give an exercise.
-        const Mask with = tableRow(tables, walk.w1, w2, walk.bounds);
-        if (!(with & ~m5)) continue;
+        Mask w3s = tableRow(tables, walk.w1, w2, walk.bounds) & ~m5;
+        if (!w3s) continue;
         walk.w2 = w2;
         walk.c.w2 = w2;
-        // The directions of the row with perpendiculars, i-th among them, but those whose w3
-        // repeats A or w1, w2.
-        const uint32_t* ends = tables.ends + tables.rowEnds[(walk.w1 - L) * W + (w2 - L)];
-        int i = 0;
-        for (Mask w3s = with; w3s; w3s &= w3s - 1, ++i) {
-            const Mask w3Bit = w3s & -w3s;
-            if (w3Bit & m5) continue;
+        const uint32_t* ends = tables.ends + tables.rowEnds[(walk.w1 - L) * W + (w2 - L)] - L;
+        for (; w3s; w3s &= w3s - 1) {
             const int w3 = L + lowestBit(w3s);
-            const Mask m6 = m5 | w3Bit;
-            const Mask ts = t2 & multiplesOf(walk, walk.A3, w3) & ~m6;
+            const Mask m6 = m5 | bitOf<Mask>(w3, L);
+            const Mask ts = t2 & multiplesOf<Mask>(walk.A3, w3, L) & ~m6;
             if (!ts) continue;
             walk.w3 = w3;
             walk.c.w3 = w3;
-            searchFeet(walk, m6, ts, tables.perps + ends[i], tables.perps + ends[i + 1]);
+            searchFeet(walk, m6, ts, tables.perps + ends[w3], tables.perps + ends[w3 + 1]);
         }
     }
 }
 
 // The whole search with masks of one width.
 template <typename Mask>
-int64_t searchWithMasks(Bounds b, ExerciseSink sink) {
+__attribute__((noinline)) int64_t searchWithMasks(Bounds b, ExerciseSink sink, TableWalk<Mask>& walk) {
     Tables<Mask>& tables = tablesOf<Mask>();
     prepareTables(tables, b);
     const int L = b.lower, U = b.upper, width = U - L + 1;
     const Mask all = width == kWidth<Mask> ? ~Mask{0} : (Mask{1} << width) - 1;
-    TableWalk<Mask>& walk = walkOf<Mask>();
-    walk.tables = &tables;
     walk.L = L;
     walk.bounds = b;
     walk.all = all;
@@ -196,7 +182,7 @@ int64_t searchWithMasks(Bounds b, ExerciseSink sink) {
                 for (int w1 = L; w1 <= U; ++w1) {
                     if (w1 == 0 || (m3 & bitOf<Mask>(w1, L))) continue;
                     // t may not be 0, and F1 = A1 + t*w1 must lie within the bounds.
-                    const Mask t1 = multiplesOf(walk, A1, w1) & walk.notZero;
+                    const Mask t1 = multiplesOf<Mask>(A1, w1, L) & walk.notZero;
                     if (!t1) continue;
                     c.w1 = walk.w1 = w1;
                     searchDirections(walk, m3 | bitOf<Mask>(w1, L), t1);
@@ -215,6 +201,7 @@ bool tablesServe(Bounds b) {
 }
 
 int64_t tableSearch(Bounds b, ExerciseSink sink) {
-    if (int64_t{b.upper} - b.lower + 1 <= kWidth<NarrowMask>) return searchWithMasks<NarrowMask>(b, sink);
-    return searchWithMasks<WideMask>(b, sink);
+    if (int64_t{b.upper} - b.lower + 1 > kWidth<NarrowMask>) return searchWithMasks(b, sink, wideWalk);
+    TableWalk<NarrowMask> walk;
+    return searchWithMasks(b, sink, walk);
 }
