@@ -50,7 +50,7 @@ constexpr std::int64_t kMaskedUpTo = 128;               // widest bounds whose f
 // 64 MB in all). A row of the widest table bounds, 64^3 entries, still fits.
 constexpr std::uint32_t kTablePerpCapacity = 1 << 18;
 constexpr std::uint32_t kTableEndsCapacity = 1 << 17;
-constexpr std::uint32_t kWideTablePerpCapacity = 1 << 18;
+constexpr std::uint32_t kWideTablePerpCapacity = 1 << 17;
 constexpr std::uint32_t kWideTableEndsCapacity = 1 << 17;
 constexpr std::int64_t kWideTableSpread = 320;
 constexpr std::uint32_t kWideSlots = 1 << 16;
