@@ -98,9 +98,11 @@ struct Tables {
     // withPerps[(w1 - lower) * W + (w2 - lower)]: the mask of the w3 for which the direction w
     // has perpendiculars. Directions without any cannot give an exercise.
     Mask withPerps[W * W];
-    // The perpendiculars of the direction (w1, w2, w3) lie at perps[ends[e + w3 - lower]] ..
-    // perps[ends[e + w3 - lower + 1]], e = rowEnds[(w1 - lower) * W + (w2 - lower)], in
-    // ascending (n2, n3); valid once the row is made.
+    // The perpendiculars of the direction (w1, w2, w3) lie at perps[ends[e + j]] ..
+    // perps[ends[e + j + 1]], e = rowEnds[(w1 - lower) * W + (w2 - lower)], in ascending
+    // (n2, n3); valid once the row is made. In the narrow tables j = w3 - lower; the wide ones,
+    // whose rows have most directions without perpendiculars at lopsided bounds, keep only the
+    // ends of those with any, and j counts them (the bits of withPerps below w3).
     std::uint32_t rowEnds[W * W];
     std::uint32_t endsUsed;                         // how many entries of ends are taken
     std::uint32_t ends[kEndsRoom<Mask>];            // the rows made so far, one entry per direction and one more
@@ -157,12 +159,14 @@ bool makeRow(Tables<Mask>& tables, int w1, int w2, Bounds b) {
     if (tables.endsUsed + width + 1 > kEndsRoom<Mask>) return false;
     const Range all{b.lower, b.upper};
     std::uint32_t* ends = tables.ends + tables.endsUsed;
+    std::uint32_t directions = 0;  // of a wide row, those with perpendiculars so far
     Mask with = 0;
     bool fits = true;
     for (int w3 = b.lower; w3 <= b.upper && fits; ++w3) {
         // Making the rows of the wide tables takes a while at first, between exercises.
         if constexpr (W > 64) beat(W);
-        ends[w3 - L] = tables.used;
+        const std::uint32_t start = tables.used;
+        if constexpr (W <= 64) ends[w3 - L] = start;
         if (w3 != w1 && w3 != w2 && maybeSumOfTwoSquares(squaredLength(w1, w2, w3)))
             forEachPerpendicular(w1, w2, w3, all, all, all, [&](const Perpendicular& n) {
                 if (tables.used == kPerpRoom<Mask>) return fits = false;
@@ -177,14 +181,17 @@ bool makeRow(Tables<Mask>& tables, int w1, int w2, Bounds b) {
                 if constexpr (sizeof(Mask) == sizeof(NarrowMask)) p.uses = bitOf<Mask>(n.n2, L) | bitOf<Mask>(n.n3, L);
                 return true;
             });
-        if (tables.used != ends[w3 - L]) with |= Mask{1} << (w3 - L);
+        if (tables.used == start) continue;
+        with |= Mask{1} << (w3 - L);
+        if constexpr (W > 64) ends[directions++] = start;
     }
     if (!fits) return false;
     tables.withPerps[row] = with;
     if (!with) return true;
-    ends[width] = tables.used;
+    if constexpr (W <= 64) directions = width;
+    ends[directions] = tables.used;
     tables.rowEnds[row] = tables.endsUsed;
-    tables.endsUsed += width + 1;
+    tables.endsUsed += directions + 1;
     tables.rowMade[row] = true;
     return true;
 }

@@ -136,19 +136,33 @@ void searchDirections(TableWalk<Mask>& walk, Mask m4, Mask t1) {
         const Mask t2 = t1 & multiplesOf<Mask>(walk.A2, w2, L);
         if (!t2) continue;
         // Only directions w with perpendiculars can give an exercise.
-        Mask w3s = tableRow(tables, walk.w1, w2, walk.bounds) & ~m5;
+        const Mask with = tableRow(tables, walk.w1, w2, walk.bounds);
+        Mask w3s = with & ~m5;
         if (!w3s) continue;
         walk.w2 = w2;
         walk.c.w2 = w2;
-        const uint32_t* ends = tables.ends + tables.rowEnds[(walk.w1 - L) * W + (w2 - L)] - L;
-        for (; w3s; w3s &= w3s - 1) {
-            const int w3 = L + lowestBit(w3s);
+        const uint32_t* ends = tables.ends + tables.rowEnds[(walk.w1 - L) * W + (w2 - L)];
+        // The direction of w3, whose perpendiculars lie at perps[end[0]] .. perps[end[1]].
+        auto searchDirection = [&](int w3, const uint32_t* end) {
             const Mask m6 = m5 | bitOf<Mask>(w3, L);
             const Mask ts = t2 & multiplesOf<Mask>(walk.A3, w3, L) & ~m6;
-            if (!ts) continue;
+            if (!ts) return;
             walk.w3 = w3;
             walk.c.w3 = w3;
-            searchFeet(walk, m6, ts, tables.perps + ends[w3], tables.perps + ends[w3 + 1]);
+            searchFeet(walk, m6, ts, tables.perps + end[0], tables.perps + end[1]);
+        };
+        if constexpr (W > 64) {
+            // The i-th direction with perpendiculars of the row, but those whose w3 repeats A,
+            // w1 or w2 (table_rows.h).
+            int i = 0;
+            for (Mask all3 = with; all3; all3 &= all3 - 1, ++i)
+                if (!(all3 & -all3 & m5)) searchDirection(L + lowestBit(all3), ends + i);
+        } else {
+            ends -= L;
+            for (; w3s; w3s &= w3s - 1) {
+                const int w3 = L + lowestBit(w3s);
+                searchDirection(w3, ends + w3);
+            }
         }
     }
 }
