@@ -9,7 +9,7 @@
 
 #if !defined(LOTFUSS_TINY_CACHES) && !defined(LOTFUSS_SMALL_CACHES)
 constexpr std::uint32_t kTablePerpCapacity = 1 << 21;   // perpendiculars of the table search's rows (64-bit masks)
-constexpr std::uint32_t kTableEndsCapacity = 1 << 19;   // where the perpendiculars of each direction with any begin
+constexpr std::uint32_t kTableEndsCapacity = 1 << 19;   // where those of each direction begin (every row of 64 fits)
 constexpr std::uint32_t kWideTablePerpCapacity = 1 << 22;  // the same for bounds 65 to 128 values wide
 constexpr std::uint32_t kWideTableEndsCapacity = 1 << 21;
 constexpr std::int64_t kWideTableSpread = 2560;         // most (-lower) * upper of bounds 65 to 128 wide for those tables

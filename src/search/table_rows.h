@@ -104,10 +104,10 @@ struct Tables {
     // whose rows have most directions without perpendiculars at lopsided bounds, keep only the
     // ends of those with any, and j counts them (the bits of withPerps below w3).
     std::uint32_t rowEnds[W * W];
-    std::uint32_t endsUsed;                         // how many entries of ends are taken
-    std::uint32_t ends[kEndsRoom<Mask>];            // the rows made so far, one entry per direction and one more
-    std::uint32_t used;                             // how many entries of perps are taken
-    TablePerp<Mask> perps[kPerpRoom<Mask>];    // the rows made so far, one direction after the other
+    std::uint32_t endsUsed;                  // how many entries of ends are taken
+    std::uint32_t ends[kEndsRoom<Mask>];     // the rows made so far, an entry per direction (j) and one more
+    std::uint32_t used;                      // how many entries of perps are taken
+    TablePerp<Mask> perps[kPerpRoom<Mask>];  // the rows made so far, one direction after the other
 };
 
 // The tables of each width: one instance each, zero at first but for their bounds.

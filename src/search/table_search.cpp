@@ -167,7 +167,8 @@ void searchDirections(TableWalk<Mask>& walk, Mask m4, Mask t1) {
     }
 }
 
-// The whole search with masks of one width.
+// The whole search with masks of one width. Each width is a function of its own: with both
+// inlined into tableSearch, the narrow search's loops took some 5 % more instructions.
 template <typename Mask>
 __attribute__((noinline)) int64_t searchWithMasks(Bounds b, ExerciseSink sink, TableWalk<Mask>& walk) {
     Tables<Mask>& tables = tablesOf<Mask>();
