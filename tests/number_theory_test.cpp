@@ -276,6 +276,20 @@ std::vector<std::pair<int64_t, int64_t>> pellSolutions(uint64_t D, const std::ve
     return got;
 }
 
+// The same found by trying every y from 1 to yMax, in the solver's order.
+std::vector<std::pair<int64_t, int64_t>> plainPellSolutions(uint64_t D, uint64_t N, int64_t yMax) {
+    std::vector<std::pair<int64_t, int64_t>> want;
+    for (int64_t y = 1; y <= yMax; ++y) {
+        const Wide square = Wide(D) * y * y - Wide(N);
+        if (square < 0) continue;
+        const int64_t x = rootIfSquare(static_cast<uint64_t>(square));
+        if (x < 0) continue;
+        want.push_back({y, -x});
+        if (x != 0) want.push_back({y, x});
+    }
+    return want;
+}
+
 std::vector<PrimePower> factorsOf(uint64_t n) {
     PrimePower primes[15];
     return std::vector<PrimePower>(primes, primes + primeFactorsOf(n, primes));
@@ -314,15 +328,7 @@ TEST(NegativePellSolutions, EverySolutionUpToTheLargestYAgainstAPlainLoop) {
     int gaveUp = 0;
     std::size_t solutions = 0;
     for (auto [D, N] : cases) {
-        std::vector<std::pair<int64_t, int64_t>> want;
-        for (int64_t y = 1; y <= yMax; ++y) {
-            const Wide square = Wide(D) * y * y - Wide(N);
-            if (square < 0) continue;
-            const int64_t x = rootIfSquare(static_cast<uint64_t>(square));
-            if (x < 0) continue;
-            want.push_back({y, -x});
-            if (x != 0) want.push_back({y, x});
-        }
+        const auto want = plainPellSolutions(D, N, yMax);
         bool gave;
         const auto got = pellSolutions(D, factorsOf(N), yMax, gave);
         if (gave) {
@@ -362,15 +368,7 @@ TEST(NegativePellSolutions, WhereAPrimeAbove64DividesBothDAndN) {
                 if (x > 0) Ns.push_back(D * y * y - static_cast<uint64_t>(x * x));
             }
             for (uint64_t N : Ns) {
-                std::vector<std::pair<int64_t, int64_t>> want;
-                for (int64_t y = 1; y <= yMax; ++y) {
-                    const Wide square = Wide(D) * y * y - Wide(N);
-                    if (square < 0) continue;
-                    const int64_t x = rootIfSquare(static_cast<uint64_t>(square));
-                    if (x < 0) continue;
-                    want.push_back({y, -x});
-                    if (x != 0) want.push_back({y, x});
-                }
+                const auto want = plainPellSolutions(D, N, yMax);
                 bool gave;
                 const auto got = pellSolutions(D, factorsOf(N), yMax, gave);
                 if ((D / p) % p == 0 && p > 256 && gave) continue;

@@ -296,13 +296,14 @@ TEST(SearchesInTurn, NothingKeptForSomeBoundsLeaksIntoTheNext) {
     // tables, tells what each must find.
     const Bounds pairs[][2] = {{{-5, 5}, {-5, 6}},   {{-5, 6}, {-5, 5}},     {{-5, 5}, {-6, 5}},
                                {{-6, 5}, {-5, 5}},   {{-1, 100}, {-1, 99}},  {{-1, 99}, {-1, 100}},
-                               {{-2, 63}, {-1, 63}}, {{-1, 63}, {-1, 64}}};
+                               {{-2, 63}, {-1, 63}}, {{-1, 63}, {-1, 64}}, {{-64, 63}, {-1, 64}}};
     for (const auto& pair : pairs) {
         firstExercises(searchExercises, pair[0], 100);
         SCOPED_TRACE(std::to_string(pair[1].lower) + ".." + std::to_string(pair[1].upper) + " after " +
                      std::to_string(pair[0].lower) + ".." + std::to_string(pair[0].upper));
-        expectSameList(firstExercises(searchExercises, pair[1], 20000),
-                       firstExercises(searchExercisesByIntervals, pair[1], 20000), "tables after others");
+        // The table search first, so that nothing the interval search prepares serves it.
+        const std::vector<Candidate> tables = firstExercises(searchExercises, pair[1], 20000);
+        expectSameList(tables, firstExercises(searchExercisesByIntervals, pair[1], 20000), "tables after others");
     }
     // The interval search too, at bounds the table search also serves.
     const std::vector<Candidate> narrow = firstExercises(searchExercisesByIntervals, Bounds{-5, 5}, 3000);

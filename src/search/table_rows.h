@@ -82,8 +82,8 @@ struct Tables {
     static constexpr int W = kWidth<Mask>;
     Bounds bounds{1, 0};  // bounds the tables were made for; none at first
     // multiples[(a - lower) * W + (s - lower)]: the mask of the m within the bounds for which
-    // a + m*s lies within the bounds.
-    Mask multiples[W * W];
+    // a + m*s lies within the bounds. The wide tables take those of value_masks.h instead.
+    Mask multiples[W <= 64 ? W * W : 1];
     // rowMade[(w1 - lower) * W + (w2 - lower)]: the perpendiculars of every direction
     // (w1, w2, *) have been listed, and withPerps and rowEnds of that row hold.
     bool rowMade[W * W];
@@ -119,6 +119,14 @@ Tables<Mask>& tablesOf() {
     return tablesOfWidth<Mask>;
 }
 
+// The row of `a` (within the bounds) in the masks of multiples: entry s - lower is the mask of
+// the m for which a + m*s lies within the bounds.
+template <typename Mask>
+const Mask* multiplesRowOf(const Tables<Mask>& tables, int a, int L) {
+    if constexpr (kWidth<Mask> > 64) return multiplesRow(a);
+    else return tables.multiples + (a - L) * kWidth<Mask>;
+}
+
 // Drops every row made; each is made again when next needed.
 template <typename Mask>
 void dropRows(Tables<Mask>& tables) {
@@ -131,16 +139,19 @@ void dropRows(Tables<Mask>& tables) {
 // of multiples now, the perpendiculars row by row as the search needs them.
 template <typename Mask>
 void prepareTables(Tables<Mask>& tables, Bounds b) {
-    if (tables.bounds.lower == b.lower && tables.bounds.upper == b.upper) return;
     constexpr int W = kWidth<Mask>;
     const Range all{b.lower, b.upper};
-    for (std::int64_t a = all.lo; a <= all.hi; ++a)
-        for (std::int64_t s = all.lo; s <= all.hi; ++s) {
-            const Range m = multiplesWithin(a, s, all, all);
-            // Bits m.lo - lower .. m.hi - lower; at most W of them.
-            const Mask fill = m.lo > m.hi ? 0 : (~Mask{0} >> (W - 1 - (m.hi - m.lo))) << (m.lo - all.lo);
-            tables.multiples[(a - all.lo) * W + (s - all.lo)] = fill;
-        }
+    // The interval search may have made the value masks for other bounds since.
+    if constexpr (W > 64) prepareValueMasks(all);
+    if (tables.bounds.lower == b.lower && tables.bounds.upper == b.upper) return;
+    if constexpr (W <= 64)
+        for (std::int64_t a = all.lo; a <= all.hi; ++a)
+            for (std::int64_t s = all.lo; s <= all.hi; ++s) {
+                const Range m = multiplesWithin(a, s, all, all);
+                // Bits m.lo - lower .. m.hi - lower; at most W of them.
+                const Mask fill = m.lo > m.hi ? 0 : (~Mask{0} >> (W - 1 - (m.hi - m.lo))) << (m.lo - all.lo);
+                tables.multiples[(a - all.lo) * W + (s - all.lo)] = fill;
+            }
     dropRows(tables);
     std::fill(std::begin(tables.rowKnown), std::end(tables.rowKnown), false);
     std::fill(std::begin(tables.secondsLeft), std::end(tables.secondsLeft), ~Mask{0});

@@ -44,7 +44,7 @@ TableWalk<WideMask> wideWalk;
 // The mask of the m for which a + m*s lies within the bounds whose lower bound is L.
 template <typename Mask>
 Mask multiplesOf(int a, int s, int L) {
-    return tablesOf<Mask>().multiples[(a - L) * kWidth<Mask> + (s - L)];
+    return multiplesRowOf(tablesOf<Mask>(), a, L)[s - L];
 }
 
 // Hands on the exercises of the current (A, w, t) with foot F: for every k of anyK in turn,
@@ -78,7 +78,6 @@ void emitInOrderOfK(TableWalk<Mask>& walk, int found, Mask anyK, int F1, int F2,
 // `ts`; m6 holds the values of A and w.
 template <typename Mask>
 void searchFeet(TableWalk<Mask>& walk, Mask m6, Mask ts, const TablePerp<Mask>* first, const TablePerp<Mask>* last) {
-    constexpr int W = kWidth<Mask>;
     const int L = walk.L;
     for (; ts; ts &= ts - 1) {
         const int t = L + lowestBit(ts);
@@ -87,9 +86,9 @@ void searchFeet(TableWalk<Mask>& walk, Mask m6, Mask ts, const TablePerp<Mask>* 
         // k may not be 0 nor repeat A, w or t; R = F + k*n within the bounds is one mask per
         // component; n2 and n3 repeat nothing in w by construction of the entries.
         const Mask ks = walk.notZero & ~m7;
-        const Mask* row1 = tablesOf<Mask>().multiples + (F1 - L) * W;
-        const Mask* row2 = tablesOf<Mask>().multiples + (F2 - L) * W;
-        const Mask* row3 = tablesOf<Mask>().multiples + (F3 - L) * W;
+        const Mask* row1 = multiplesRowOf(tablesOf<Mask>(), F1, L);
+        const Mask* row2 = multiplesRowOf(tablesOf<Mask>(), F2, L);
+        const Mask* row3 = multiplesRowOf(tablesOf<Mask>(), F3, L);
         // The k that suit the entry p. Half the entries repeat A or t in n2 or n3 and have none;
         // they are masked out rather than branched around, since which half is not predictable.
         auto kMask = [&](const TablePerp<Mask>* p) {

@@ -1,7 +1,8 @@
 // Sets of the values of narrow bounds as 128-bit masks, bit v - lower standing for the value v.
 // Where the bounds are at most 128 values wide, the interval search weighs the perpendiculars of
 // one foot F with them: the k that keep R = F + k*n inside become one mask per entry, looked up
-// in a table, in place of three divisions and a sweep over ranges of k.
+// in a table, in place of three divisions and a sweep over ranges of k. The table search takes
+// the same table for its 128-bit masks (table_rows.h).
 #pragma once
 
 #include <bit>
