@@ -63,7 +63,17 @@ class Page:
     def __init__(self, engine, url):
         self.engine = engine
         engine.open(url)
-        self.wait_for(QUESTION)
+        try:
+            self.wait_for(QUESTION)
+        except AssertionError:
+            # WPE now and then shows a blank document after a navigation (in two of five CI runs,
+            # once in some case, nothing in its console): the page is then opened once more, and
+            # said so. A page that shows anything else, or stays blank again, still fails.
+            if self.text() != "":
+                raise
+            print(f"  the browser showed a blank page for {url}; opened again")
+            engine.open(url)
+            self.wait_for(QUESTION)
         # Milliseconds from the request for the page to just after the question was seen.
         self.question_seen = engine.script("return performance.now()")
 
