@@ -148,7 +148,8 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         if (empty(a, bs)) continue;
         const std::int64_t first[3] = {a * b2[0] + bs.lo * b1[0], a * b2[1] + bs.lo * b1[1], a * b2[2] + bs.lo * b1[2]};
         if (bs.hi - bs.lo >= kSievedRowFrom) {
-            const bool whole = forEachSievedPoint(first, b1, bs.hi - bs.lo + 1, [&](std::int64_t j) {
+            const RowSieve sieve = latticeRowSieveOf(b1, b2, a, bs.lo);
+            const bool whole = forEachSievedPoint(sieve, bs.hi - bs.lo + 1, [&](std::int64_t j) {
                 const std::int64_t b = bs.lo + j;
                 const std::int64_t n1 = a * b2[0] + b * b1[0], n2 = a * b2[1] + b * b1[1], n3 = a * b2[2] + b * b1[2];
                 const std::int64_t root = rootIfSquare(squaredLength(n1, n2, n3));

@@ -52,13 +52,12 @@ bool visitByDivisors(std::int64_t n1, std::int64_t n2, Range n3s, std::int64_t w
 }
 
 // Visits in ascending n3 the n = (n1 + j*n1Step, n2, n3 + j*step), j = 0, 1, ..., up to n3 = last,
-// other than n2 and the components of w, that have a whole length, trying only those that the
-// sieve of squares lets through; false if `visit` stopped. For long rows.
+// other than n2 and the components of w, that have a whole length, trying only those that
+// `sieve` (that row's) lets through; false if `visit` stopped. For long rows.
 template <typename Visit>
-bool visitSieved(std::int64_t n1, std::int64_t n2, std::int64_t n3, std::int64_t n1Step, std::int64_t step,
-                 std::int64_t last, std::int64_t w1, std::int64_t w2, std::int64_t w3, Visit&& visit) {
-    const std::int64_t first[3] = {n1, n2, n3}, along[3] = {n1Step, 0, step};
-    return forEachSievedPoint(first, along, (last - n3) / step + 1, [&](std::int64_t j) {
+bool visitSieved(RowSieve sieve, std::int64_t n1, std::int64_t n2, std::int64_t n3, std::int64_t n1Step,
+                 std::int64_t step, std::int64_t last, std::int64_t w1, std::int64_t w2, std::int64_t w3, Visit&& visit) {
+    return forEachSievedPoint(sieve, (last - n3) / step + 1, [&](std::int64_t j) {
         const std::int64_t m1 = n1 + j * n1Step, m3 = n3 + j * step;
         if (m3 == n2 || m3 == w1 || m3 == w2 || m3 == w3) return true;
         const std::int64_t root = rootIfSquare(squaredLength(m1, n2, m3));
@@ -140,7 +139,8 @@ bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Ran
     // The rows of n2 are the rows a = n2 / n2Step of the lattice with basis `along` (the step
     // of a row) and b2, its point of n2 = n2Step, made as short as `along` lets it: long rows
     // are solved for as the lattice's rows are, where |along|^2 < kPellRowsBelow (which keeps
-    // every product below 2^62). b2 is worked out at the first long row.
+    // every product below 2^62), and the others are sieved as the lattice's rows are, with the
+    // windows of their residues kept. b2 is worked out at the first long row.
     const std::int64_t along[3] = {n1Step, 0, step};
     const Wide alongSquared = Wide{n1Step} * n1Step + Wide{step} * step;
     std::int64_t b2[3] = {0, 0, 0};
@@ -173,7 +173,12 @@ bool forEachPerpendicular(std::int64_t w1, std::int64_t w2, std::int64_t w3, Ran
             if (solved == 1) continue;
         }
         if (row >= kSievedRowFrom) {
-            if (!visitSieved(n1, n2, n3, n1Step, step, n3Span.hi, w1, w2, w3, visit)) return false;
+            if (b2[1] == 0) shortestOnRow(w1, w2, w3, n2Step, residueStep, along, alongSquared, b2);
+            // The row's first b: a*b2[2] may pass 64 bits where |along| is long.
+            const std::int64_t a = n2 / n2Step;
+            const std::int64_t firstB = static_cast<std::int64_t>((Wide{n3} - Wide{a} * b2[2]) / step);
+            if (!visitSieved(latticeRowSieveOf(along, b2, a, firstB), n1, n2, n3, n1Step, step, n3Span.hi, w1, w2, w3, visit))
+                return false;
             continue;
         }
         for (; n3 <= n3Span.hi; n3 += step, n1 += n1Step) {
