@@ -167,15 +167,16 @@ void expectRowsAsPlain(const std::vector<RowCase>& cases, bool found) {
 }
 
 TEST(ForEachPerpendicular, LongRowsThroughTheSieveOfSquares) {
-    // Rows of n3 of 2048 points and more are walked through the sieve of squares: rows of just
-    // that many points and more, steps of 1 and more, n3 across 0 and near the 32-bit limits;
-    // in the build with tiny sizes every row of three points or more.
-    const int64_t top = INT_MAX, bottom = INT_MIN;
+    // Rows of n3 of kSievedRowFrom points and more (256) are walked through the sieve of squares:
+    // rows of just under, just that many points and just over (steps of 4 with w = (4, -5, 3)),
+    // steps of 1 and more, n3 across 0 and near the 32-bit limits; in the build with tiny sizes
+    // every row of three points or more.
+    const int64_t top = INT_MAX, bottom = INT_MIN, edge = 4 * kSievedRowFrom;
     // (Only directions whose |w|^2 is a sum of two squares have perpendiculars of whole length.)
     expectRowsAsPlain({
         {1, 2, 2, {-100000, 100000}, {-3, 3}, {-5000, 5000}},     {2, 3, 6, {-100000, 100000}, {-20, 20}, {-5000, 5000}},
-        {4, -5, 3, {-40000, 40000}, {-6, 6}, {-30000, 30000}},    {4, -5, 3, {-40000, 40000}, {-6, 6}, {-8189, 1}},
-        {4, -5, 3, {-40000, 40000}, {-6, 6}, {-8193, 1}},         {4, -5, 3, {-40000, 40000}, {-6, 6}, {-8197, 1}},
+        {4, -5, 3, {-40000, 40000}, {-6, 6}, {-30000, 30000}},    {4, -5, 3, {-40000, 40000}, {-6, 6}, {-(edge - 3), 1}},
+        {4, -5, 3, {-40000, 40000}, {-6, 6}, {-(edge + 1), 1}},   {4, -5, 3, {-40000, 40000}, {-6, 6}, {-(edge + 5), 1}},
         {-2, 1, 2, {bottom, top}, {top - 3, top}, {bottom, bottom + 9000}},
         {4, -5, 3, {bottom, top}, {-2, 2}, {top - 40000, top}},
     }, false);

@@ -25,6 +25,12 @@ constexpr auto kSquares = [] {
 }();
 
 uint32_t reduced(Wide x, uint32_t m) { return static_cast<uint32_t>((x % m + m) % m); }
+// The same in 64 bits, for the row and its first b: two of them per modulus and row, where
+// 128-bit remainders took a twentieth of the walk of short rows.
+uint32_t reduced64(int64_t x, uint32_t m) {
+    const int64_t r = x % static_cast<int64_t>(m);
+    return static_cast<uint32_t>(r < 0 ? r + m : r);
+}
 
 // Writes the m windows of modulus i to `out`, for the quadratic q(b) = q + grow*b +
 // growGrows*b*(b-1)/2 modulo m (q the value at b = 0, grow what it grows by to b = 1, growGrows
@@ -91,7 +97,7 @@ RowSieve latticeRowSieveOf(const int64_t b1[3], const int64_t b2[3], int64_t a, 
     RowSieve sieve{};
     for (int i = 0; i < kSieveModuli; ++i) {
         const uint32_t m = kSieveModulus[i];
-        const uint32_t r = reduced(a, m);
+        const uint32_t r = reduced64(a, m);
         uint64_t* windows = lattice.windows + residueWindowsBefore(i) + r * m;
         if (lattice.made[sieveResiduesBefore(i) + r] != lattice.generation) {
             // q(b) = |b2|^2 r^2 + 2 (b1 . b2) r b + |b1|^2 b^2 modulo m, from b = 0 on.
@@ -101,7 +107,7 @@ RowSieve latticeRowSieveOf(const int64_t b1[3], const int64_t b2[3], int64_t a, 
             lattice.made[sieveResiduesBefore(i) + r] = lattice.generation;
         }
         sieve.window[i] = windows;
-        sieve.offset[i] = reduced(firstB, m);
+        sieve.offset[i] = reduced64(firstB, m);
     }
     return sieve;
 }
