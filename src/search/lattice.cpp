@@ -253,14 +253,21 @@ int pellOnRow(const LatticeBasis& basis, int64_t a, Range bs, int64_t out[], int
     const int64_t* b1 = basis.b1;
     const int64_t* b2 = basis.b2;
     const Wide D = static_cast<Wide>(squaredLength(b1[0], b1[1], b1[2])), along = Wide{a} * (b2[0] * b1[0] + b2[1] * b1[1] + b2[2] * b1[2]);
-    int taken = 0;
-    for (int i = 0; i < count; ++i) {
-        const Wide rest = ys[i] - along;
-        if (rest % D != 0 || rest / D < bs.lo || rest / D > bs.hi) continue;
-        if (taken == room) return -1;
-        out[taken++] = static_cast<int64_t>(rest / D);
-    }
-    return taken;
+    // The b of each Y, in 64 bits wherever Y at b = 0 is below 2^62 (as it is wherever the row
+    // reaches vectors of 32-bit components: |Y| <= |n| |b1|), which divide several times
+    // quicker than 128; else in 128.
+    auto pick = [&](auto d, auto atZero) {
+        int taken = 0;
+        for (int i = 0; i < count; ++i) {
+            const auto rest = ys[i] - atZero;
+            if (rest % d != 0 || rest / d < bs.lo || rest / d > bs.hi) continue;
+            if (taken == room) return -1;
+            out[taken++] = static_cast<int64_t>(rest / d);
+        }
+        return taken;
+    };
+    if (along > -(Wide{1} << 62) && along < (Wide{1} << 62)) return pick(static_cast<int64_t>(D), static_cast<int64_t>(along));
+    return pick(D, along);
 }
 
 }  // namespace

@@ -17,6 +17,76 @@
 #include "ranges.h"
 #include "square_sieve.h"
 
+// The b of the rows a, a + 1, a + 2, ... of a lattice whose points a*b2 + b*b1 lie in a box, row
+// after row without a division: each end of the b of one component is floor(N / |b1_i|) of an N
+// that grows by the same amount from one row to the next, so that its quotient and remainder
+// move by a quotient and a remainder found once. (Rows by the million, most of them solved
+// and kept, cost more in the six divisions of each than in the rest.)
+struct RowSpans {
+    // floor(N / d) of one N, kept as N = q*d + r with 0 <= r < d, and what N grows by per row
+    // as quotient and remainder alike.
+    struct Quotient {
+        std::int64_t q, r, d;    // the quotient, the remainder, the divisor (> 0)
+        std::int64_t dq, dr;     // N's growth per row: dq*d + dr, 0 <= dr < d
+    };
+    Quotient fromLow[3];   // floor((a*b2_i - lo_i) / |b1_i|)
+    Quotient toHigh[3];    // floor((hi_i - a*b2_i) / |b1_i|)
+    const std::int64_t* b1;
+    const std::int64_t* b2;
+    const Range* box;
+    std::int64_t a;        // the row at hand
+};
+
+inline RowSpans::Quotient quotientOf(std::int64_t N, std::int64_t d, std::int64_t growth) {
+    const std::int64_t q = floorDiv(N, d), dq = floorDiv(growth, d);
+    return {q, N - q * d, d, dq, growth - dq * d};
+}
+
+// The spans of the rows from a on, of the lattice b1, b2 and the box (three ranges).
+inline RowSpans rowSpansFrom(const std::int64_t b1[3], const std::int64_t b2[3], const Range box[3], std::int64_t a) {
+    RowSpans spans{};
+    spans.b1 = b1, spans.b2 = b2, spans.box = box, spans.a = a;
+    for (int i = 0; i < 3; ++i) {
+        if (b1[i] == 0) continue;
+        const std::int64_t d = b1[i] < 0 ? -b1[i] : b1[i];
+        spans.fromLow[i] = quotientOf(a * b2[i] - box[i].lo, d, b2[i]);
+        spans.toHigh[i] = quotientOf(box[i].hi - a * b2[i], d, -b2[i]);
+    }
+    return spans;
+}
+
+// The b of the row at hand.
+inline Range currentSpan(const RowSpans& spans) {
+    Range bs{INT64_MIN / 4, INT64_MAX / 4};
+    for (int i = 0; i < 3; ++i) {
+        if (spans.b1[i] == 0) {
+            // The component is a*b2_i all along the row: in the box or not (the range of a
+            // already sees to that, but the span should not hang on it).
+            const std::int64_t n = spans.a * spans.b2[i];
+            if (n < spans.box[i].lo || n > spans.box[i].hi) return {1, 0};
+            continue;
+        }
+        // b1_i > 0: b from ceil((lo - a*b2) / b1_i) to floor((hi - a*b2) / b1_i); b1_i < 0 the
+        // other way round.
+        const std::int64_t lo = spans.b1[i] > 0 ? -spans.fromLow[i].q : -spans.toHigh[i].q;
+        const std::int64_t hi = spans.b1[i] > 0 ? spans.toHigh[i].q : spans.fromLow[i].q;
+        bs = {std::max(bs.lo, lo), std::min(bs.hi, hi)};
+    }
+    return bs;
+}
+
+// On to the next row.
+inline void nextSpan(RowSpans& spans) {
+    auto grow = [](RowSpans::Quotient& x) {
+        x.q += x.dq;
+        x.r += x.dr;
+        if (x.r >= x.d) x.r -= x.d, ++x.q;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (spans.b1[i] != 0) grow(spans.fromLow[i]), grow(spans.toHigh[i]);
+    ++spans.a;
+}
+
 // Two vectors that span every whole n perpendicular to w, reduced: |b1| <= |b2| and
 // |b1 . b2| <= |b1|^2 / 2. For w with 32-bit components, not 0.
 struct LatticeBasis {
@@ -76,13 +146,7 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         const Range right = productsOf(box[k], {b1[j], b1[j]});
         as = solveMultiple(c[i], Wide{left.lo} - right.hi, Wide{left.hi} - right.lo, as);
     }
-    // The b whose point of row a lies in the box, one component after the other.
-    auto rowOf = [&](std::int64_t a) {
-        Range bs{INT64_MIN / 4, INT64_MAX / 4};
-        for (int i = 0; i < 3 && bs.lo <= bs.hi; ++i)
-            bs = solveMultiple(b1[i], Wide{box[i].lo} - a * b2[i], Wide{box[i].hi} - a * b2[i], bs);
-        return bs;
-    };
+    if (as.lo > as.hi) return true;
     // The rows are counted before any is walked, which costs little beside walking them: where
     // the budget does not reach, the caller learns so at once.
     // Long rows other than the one through 0 are solved for (SolvedRows), which costs about as
@@ -114,8 +178,9 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         return kept ? std::int64_t{2} : std::min(kPellRowCost, 2 + (bs.hi - bs.lo));
     };
     if (budget) {
-        for (std::int64_t a = as.lo; a <= as.hi; ++a) {
-            const Range bs = rowOf(a);
+        RowSpans spans = rowSpansFrom(b1, b2, box, as.lo);
+        for (std::int64_t a = as.lo; a <= as.hi; ++a, nextSpan(spans)) {
+            const Range bs = currentSpan(spans);
             const bool kept = isKept(a, bs);
             const std::int64_t cost = empty(a, bs) ? 1 : solved(a, bs, kept) ? solvedCost(bs, kept) : 2 + (bs.hi - bs.lo);
             if ((*budget -= cost) < 0) return false;
@@ -125,8 +190,9 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     auto serves = [&](std::int64_t n2, std::int64_t n3) {
         return n2 != n3 && n2 != w1 && n2 != w2 && n2 != w3 && n3 != w1 && n3 != w2 && n3 != w3;
     };
-    for (std::int64_t a = as.lo; a <= as.hi; ++a) {
-        const Range bs = rowOf(a);
+    RowSpans spans = rowSpansFrom(b1, b2, box, as.lo);
+    for (std::int64_t a = as.lo; a <= as.hi; ++a, nextSpan(spans)) {
+        const Range bs = currentSpan(spans);
         const bool kept = isKept(a, bs);
         if (solved(a, bs, kept)) {
             beat(solvedCost(bs, kept));
