@@ -2,7 +2,6 @@
 // lattice met last kept.
 #include "square_sieve.h"
 
-#include <algorithm>
 #include <array>
 
 #include "ranges.h"
@@ -39,7 +38,11 @@ void makeWindows(int i, uint32_t q, uint32_t grow, uint32_t growGrows, uint64_t*
     const uint32_t m = kSieveModulus[i];
     // One period of the mask, b = 0 .. m - 1. (Sums of two residues are reduced by one
     // subtraction: no division.)
-    static_assert(std::ranges::max(kSieveModulus) <= 128, "a mask of two words per modulus");
+    static_assert([] {
+        for (uint32_t modulus : kSieveModulus)
+            if (modulus > 128) return false;
+        return true;
+    }(), "a mask of two words per modulus");
     bool mayBe[128];
     for (uint32_t b = 0; b < m; ++b) {
         mayBe[b] = (kSquares[i][q / 64] >> (q % 64)) & 1;
