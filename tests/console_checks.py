@@ -31,7 +31,7 @@ def pauses_one_at_a_time(term, enter, end, end_name):
         term.wait_for(PAUSE, shown)
         assert term.stays_quiet() and term.count(PAUSE) == shown, why
     term.type(CTRL_C)
-    status = term.process.wait(timeout=10)
+    status = term.wait_end()
     term.stays_quiet()  # takes what is still on its way to the screen (the terminal's ^C, say)
     assert term.count(PAUSE) == 8, "Ctrl+C ends the program at once"
     term.close()
@@ -52,7 +52,7 @@ def bounds_then_last_pause(term, answer, enter):
     assert count_line(0) in term.text()
     assert term.stays_quiet() and term.process.poll() is None, "the last pause waits for Enter"
     term.type(enter)
-    assert term.process.wait(timeout=10) == 0
+    assert term.wait_end() == 0
     term.close()
 
 
@@ -64,6 +64,6 @@ def wait_notice_before_a_long_search(term, enter):
     # finds an exercise here anyway.
     term.wait_for(WAIT, timeout=30)
     term.type(CTRL_C)
-    status = term.process.wait(timeout=10)
+    status = term.wait_end()
     term.close()
     return status

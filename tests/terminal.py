@@ -86,6 +86,10 @@ class Terminal:
     def type(self, keys):
         os.write(self.master, keys)
 
+    def wait_end(self, timeout=10):
+        """The exit status, once the program has ended."""
+        return self.process.wait(timeout=timeout)
+
     def count(self, text):
         return self.text().count(text)
 

@@ -29,12 +29,12 @@ struct RowSpans {
         std::int64_t q, r, d;    // the quotient, the remainder, the divisor (> 0)
         std::int64_t dq, dr;     // N's growth per row: dq*d + dr, 0 <= dr < d
     };
-    Quotient fromLow[3];   // floor((a*b2_i - lo_i) / |b1_i|)
-    Quotient toHigh[3];    // floor((hi_i - a*b2_i) / |b1_i|)
-    const std::int64_t* b1;
-    const std::int64_t* b2;
-    const Range* box;
-    std::int64_t a;        // the row at hand
+    Quotient fromLow[3];     // floor((a*b2_i - lo_i) / |b1_i|)
+    Quotient toHigh[3];      // floor((hi_i - a*b2_i) / |b1_i|)
+    const std::int64_t* b1;  // the step along a row, n = a*b2 + b*b1
+    const std::int64_t* b2;  // the step from row to row
+    const Range* box;        // the three ranges the points must lie in
+    std::int64_t a;          // the row at hand
 };
 
 inline RowSpans::Quotient quotientOf(std::int64_t N, std::int64_t d, std::int64_t growth) {
