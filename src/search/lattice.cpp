@@ -272,13 +272,13 @@ int pellOnRow(const LatticeBasis& basis, int64_t a, Range bs, int64_t out[], int
 
 }  // namespace
 
-bool solvedRowKept(const LatticeBasis& basis, int64_t a) {
-    if (noted(noteOf(basis, a))) return true;
+int keptRowCount(const LatticeBasis& basis, int64_t a) {
+    if (const NotedRow* row = noteOf(basis, a); noted(row)) return row->count;
     int64_t key[7];
     const SolvedRowSlot& slot = slotOf(basis, a, key);
-    if (!kept(slot, key)) return false;
+    if (!kept(slot, key)) return kRowNotKept;
     note(basis, a, slot);
-    return true;
+    return slot.count;
 }
 
 int wholeOnRow(const LatticeBasis& basis, int64_t a, Range bs, int64_t most, int64_t out[], int room) {

@@ -117,8 +117,10 @@ struct SolvedRows {
 // out once for the basis at hand, and the rows whose b1 has no whole length are kept.
 int wholeOnRow(const LatticeBasis& basis, std::int64_t a, Range bs, std::int64_t most, std::int64_t out[], int room);
 
-// True if the row a of `basis`, whose b1 has no whole length, is solved and kept.
-bool solvedRowKept(const LatticeBasis& basis, std::int64_t a);
+// Where the row a of `basis`, whose b1 has no whole length, is solved and kept: how many points
+// of whole length the whole row holds (-1: too many, the row is walked); else kRowNotKept.
+constexpr int kRowNotKept = -2;
+int keptRowCount(const LatticeBasis& basis, std::int64_t a);
 
 // Visits every direction n that forEachPerpendicular visits (n perpendicular to w with n1, n2
 // and n3 in their ranges, n2 != n3, neither of them a component of w, a whole length), but in
@@ -158,7 +160,9 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     // A row solved before (for another box of the same lattice) is kept, and then taken from
     // there however short it is.
     const bool pellRows = !squareB1 && b1Squared < kPellRowsBelow;
-    auto isKept = [&](std::int64_t a, Range bs) { return pellRows && a != 0 && bs.lo <= bs.hi && solvedRowKept(basis, a); };
+    auto keptCount = [&](std::int64_t a, Range bs) {
+        return pellRows && a != 0 && bs.lo <= bs.hi ? keptRowCount(basis, a) : kRowNotKept;
+    };
     auto solved = [&](std::int64_t a, Range bs, bool kept) {
         if (a == 0) return false;
         if (squareB1) return bs.hi - bs.lo >= kSquareRowFrom;
@@ -181,7 +185,7 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         RowSpans spans = rowSpansFrom(b1, b2, box, as.lo);
         for (std::int64_t a = as.lo; a <= as.hi; ++a, nextSpan(spans)) {
             const Range bs = currentSpan(spans);
-            const bool kept = isKept(a, bs);
+            const bool kept = keptCount(a, bs) != kRowNotKept;
             const std::int64_t cost = empty(a, bs) ? 1 : solved(a, bs, kept) ? solvedCost(bs, kept) : 2 + (bs.hi - bs.lo);
             if ((*budget -= cost) < 0) return false;
         }
@@ -193,9 +197,13 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     RowSpans spans = rowSpansFrom(b1, b2, box, as.lo);
     for (std::int64_t a = as.lo; a <= as.hi; ++a, nextSpan(spans)) {
         const Range bs = currentSpan(spans);
-        const bool kept = isKept(a, bs);
+        const int count = keptCount(a, bs);
+        const bool kept = count != kRowNotKept;
         if (solved(a, bs, kept)) {
             beat(solvedCost(bs, kept));
+            // A kept row with no point of whole length has none in this box either: it needs
+            // no second look-up for its solutions.
+            if (count == 0) continue;
             std::int64_t bsFound[kSquareRowRoom];
             const int found = wholeOnRow(basis, a, bs, std::max<std::int64_t>(64, (bs.hi - bs.lo) / 8), bsFound,
                                          kSquareRowRoom);
