@@ -366,6 +366,116 @@ TEST(PerpendicularLattice, LongRowsWithoutWholeB1SolvedFor) {
             }
 }
 
+TEST(PerpendicularLattice, BoxesOfOneLatticeInTurnPassTheRowsKeptWithoutPoints) {
+    // A direction of the bounds -50000000..900000000, whose boxes cross rows of thousands of
+    // points, most of which hold no point of whole length: slabs of n2 in turn, overlapping, so
+    // that each box after the first passes rows that an earlier one solved, around the few
+    // points of whole length (n2 = 12854189 and 52344596); each against the walk in order.
+    const int64_t w1 = -49999997, w2 = -49999996, w3 = -49999583, width = 2500000;
+    const Range far{-950000000, 950000000};
+    std::size_t found = 0;
+    for (const int64_t from : {11600000, 12800000, 11000000, 51000000, 50000000}) {
+        SCOPED_TRACE("n2 from " + std::to_string(from));
+        const Range n2s{from, from + width};
+        const std::vector<Perpendicular> want = listed(w1, w2, w3, far, n2s, far);
+        expectSameList(listedFromLattice(w1, w2, w3, far, n2s, far), want);
+        if (HasFailure()) return;
+        found += want.size();
+    }
+    EXPECT_GE(found, 5u);
+}
+
+TEST(PerpendicularLattice, RowSpansSkippedAsIfStepped) {
+    // Skipping k rows at once must leave the spans where k steps of one row leave them: bases
+    // with components of either sign and 0, boxes on either side of 0, skips of 1 to 1000.
+    struct Case {
+        int64_t w1, w2, w3;
+        Range box[3];
+    };
+    const Case cases[] = {
+        {3, 4, 5, {{-9, 9}, {-9, 9}, {-9, 9}}},
+        {1000011, 1000012, 1000018, {{-50000, 70000}, {-3, 90000}, {-80000, 1}}},
+        {-50000000, -49999999, -49999519, {{-900000000, 50000000}, {-1000, 900000000}, {-70000000, 600000000}}},
+        {7, 0, -3, {{-400, 400}, {-1, 1}, {-900, 300}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", " + std::to_string(c.w3) + ")");
+        const LatticeBasis basis = perpendicularBasis(c.w1, c.w2, c.w3);
+        for (const int64_t from : {int64_t{-700}, int64_t{-1}, int64_t{0}, int64_t{5}})
+            for (const int64_t rows : {int64_t{1}, int64_t{2}, int64_t{63}, int64_t{1000}}) {
+                RowSpans stepped = rowSpansFrom(basis.b1, basis.b2, c.box, from);
+                RowSpans skipped = stepped;
+                for (int64_t i = 0; i < rows; ++i) nextSpan(stepped);
+                skipSpans(skipped, rows);
+                EXPECT_EQ(skipped.a, stepped.a);
+                EXPECT_EQ(currentSpan(skipped).lo, currentSpan(stepped).lo) << "from " << from << ", " << rows << " rows";
+                EXPECT_EQ(currentSpan(skipped).hi, currentSpan(stepped).hi) << "from " << from << ", " << rows << " rows";
+                // and from there on alike
+                nextSpan(stepped), nextSpan(skipped);
+                EXPECT_EQ(currentSpan(skipped).lo, currentSpan(stepped).lo) << "from " << from << ", " << rows << " rows, then one";
+                EXPECT_EQ(currentSpan(skipped).hi, currentSpan(stepped).hi) << "from " << from << ", " << rows << " rows, then one";
+            }
+    }
+}
+
+TEST(PerpendicularLattice, FirstUnmarkedRowOnEitherSideOfZero) {
+    // Marks by |a|, 256 places: unmarked 0, 63, 71 to 129 and 192, the others marked, so that
+    // runs end at a word's first and last place and run on across words both ways.
+    std::uint64_t marks[4] = {~std::uint64_t{0} << 1 >> 2 << 1, 0x7Fu, ~std::uint64_t{3}, ~std::uint64_t{1}};
+    struct Case {
+        int64_t a, last, first;
+    };
+    const Case cases[] = {
+        {1, 500, 63},       {5, 60, 61},        {63, 500, 63},       {64, 500, 71},       {65, 70, 71},
+        {100, 500, 100},    {130, 500, 192},    {193, 500, 256},     {193, 255, 256},     {0, 500, 0},
+        {1, 0, 1},          {-62, 500, 0},      {-64, 500, -63},     {-70, 500, -63},     {-1, -1, 0},
+        {-130, 500, -129},  {-191, 500, -129},  {-150, -140, -139},  {-255, 500, -192},   {-193, -150, -192},
+        {-256, 500, -256},  {-191, -192, -191}, {-300, 500, -300},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firstUnmarkedRow(marks, 256, c.a, c.last), c.first) << "from " << c.a << " to " << c.last;
+    // Places beyond the last count as unmarked, whatever their bits say.
+    const std::uint64_t all[2] = {~std::uint64_t{0}, ~std::uint64_t{0}};
+    EXPECT_EQ(firstUnmarkedRow(all, 100, -99, 500), 100);
+    EXPECT_EQ(firstUnmarkedRow(all, 100, 70, 500), 100);
+    EXPECT_EQ(firstUnmarkedRow(all, 100, -99, 80), 81);
+    const std::uint64_t straddling[2] = {~std::uint64_t{0}, (std::uint64_t{1} << 47) - 1};  // 0 to 110 marked
+    EXPECT_EQ(firstUnmarkedRow(straddling, 100, 70, 500), 100);
+}
+
+TEST(PerpendicularLattice, RowsPassedAreExactlyThoseKeptWithoutPoints) {
+    // After each walk, a row of the lattice walked last is passed (nextRowWithPoints goes past
+    // it) exactly where it is kept without a point of whole length: not where it is kept with
+    // points or to be walked, nor after marks of another lattice. Lattices in turn, each once
+    // walked, including rows to be walked in the build with tiny sizes.
+    // (The boxes of the directions near -50000000 hold some 7000 rows of millions of points.)
+    struct Case {
+        int64_t w1, w2, w3;
+        Range box;
+    };
+    const Range across{-(1 << 20), 1 << 20}, far{-50000000, 900000000};
+    const Case cases[] = {{1000024, 1000025, 1000029, across}, {-50000000, -49999999, -49999519, far},
+                          {1000002, -1000010, 8, across},      {-50000000, -49999999, -49999520, far},
+                          {1000011, 1000012, 1000018, across}, {-50000000, -49999999, -49999519, far}};
+    int passed = 0, kept = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", " + std::to_string(c.w3) + ")");
+        forEachPerpendicularInLattice(c.w1, c.w2, c.w3, c.box, c.box, c.box, [](const Perpendicular&) { return true; });
+        const LatticeBasis basis = perpendicularBasis(c.w1, c.w2, c.w3);
+        const int64_t top = static_cast<int64_t>(kNotedRows) - 1;
+        for (int64_t a = -top; a <= top; ++a) {
+            const int count = keptRowCount(basis, a);
+            const bool passes = nextRowWithPoints(basis, a, a) == a + 1;
+            EXPECT_EQ(passes, count == 0) << "row " << a << " kept with " << count;
+            passed += passes;
+            kept += count != kRowNotKept;
+        }
+    }
+    // Thousands of rows, or in the build with tiny sizes, whose notes hold rows 0 to 2 only, a few.
+    EXPECT_GT(passed, kNotedRows > 3 ? 1000 : 4);
+    EXPECT_GT(kept, passed);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The cache
 // ---------------------------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 #include "lattice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 using std::int64_t;
@@ -178,6 +180,7 @@ struct RowNotes {
     uint32_t epoch = 0;            // the row cache's epoch they were noted in
     uint32_t generation = 1;       // notes of this generation are valid
     NotedRow rows[kNotedRows];     // by |a|
+    uint64_t withoutPoints[(kNotedRows + 63) / 64];  // bit |a|: the row is noted and holds no point of whole length
 };
 
 RowNotes notes;
@@ -189,6 +192,8 @@ NotedRow* noteOf(const LatticeBasis& basis, int64_t a) {
     if (notes.epoch != rowCache.epoch || !sameBasis(basis, notes.basis)) {
         notes.basis = basis;
         notes.epoch = rowCache.epoch;
+        // A few hundred bytes, cleared: the runs of rows without points are found by these bits.
+        std::fill(std::begin(notes.withoutPoints), std::end(notes.withoutPoints), uint64_t{0});
         if (++notes.generation == 0) {
             // After 2^32 generations old notes could look new again: they are cleared instead.
             for (NotedRow& row : notes.rows) row.generation = 0;
@@ -202,7 +207,11 @@ bool noted(const NotedRow* row) { return row && row->generation == notes.generat
 
 // Notes where the row a of `basis` is kept, where |a| is within the notes.
 void note(const LatticeBasis& basis, int64_t a, const SolvedRowSlot& slot) {
-    if (NotedRow* row = noteOf(basis, a)) *row = {notes.generation, slot.start, slot.count};
+    NotedRow* row = noteOf(basis, a);
+    if (!row) return;
+    *row = {notes.generation, slot.start, slot.count};
+    const uint64_t place = static_cast<uint64_t>(row - notes.rows);
+    if (slot.count == 0) notes.withoutPoints[place / 64] |= uint64_t{1} << (place % 64);
 }
 
 // The Y = n . b1 of the points of whole length on the row a, where b1 has none: with D = |b1|^2,
@@ -279,6 +288,32 @@ int keptRowCount(const LatticeBasis& basis, int64_t a) {
     if (!kept(slot, key)) return kRowNotKept;
     note(basis, a, slot);
     return slot.count;
+}
+
+int64_t firstUnmarkedRow(const uint64_t marks[], uint64_t places, int64_t a, int64_t last) {
+    while (a <= last) {
+        const uint64_t place = static_cast<uint64_t>(a < 0 ? -a : a);
+        if (place >= places) return a;
+        const uint64_t word = marks[place / 64];
+        const unsigned bit = place % 64;
+        if (a >= 0) {
+            // |a| rises with a: the unmarked places from `bit` up, lowest first.
+            const int64_t end = static_cast<int64_t>(places);
+            if (const uint64_t unmarked = ~word >> bit) return std::min({last + 1, a + std::countr_zero(unmarked), end});
+            a = std::min(a + 64 - bit, end);
+        } else {
+            // |a| falls as a rises: the unmarked places from `bit` down, highest first.
+            if (const uint64_t unmarked = ~word << (63 - bit)) return std::min(last + 1, a + std::countl_zero(unmarked));
+            a += bit + 1;
+        }
+    }
+    return last + 1;
+}
+
+int64_t nextRowWithPoints(const LatticeBasis& basis, int64_t a, int64_t last) {
+    // (noteOf turns the notes over to `basis` where they hold another lattice's rows.)
+    if (!noteOf(basis, a)) return a;
+    return firstUnmarkedRow(notes.withoutPoints, kNotedRows, a, last);
 }
 
 int wholeOnRow(const LatticeBasis& basis, int64_t a, Range bs, int64_t most, int64_t out[], int room) {

@@ -75,6 +75,19 @@ inline Range currentSpan(const RowSpans& spans) {
     return bs;
 }
 
+// On by `rows` rows at once. (The products stay far below 2^63: the remainders' growth is below
+// the divisor, a component of b1, and `rows` below the number of rows of a box.)
+inline void skipSpans(RowSpans& spans, std::int64_t rows) {
+    auto grow = [rows](RowSpans::Quotient& x) {
+        const std::int64_t r = x.r + x.dr * rows;
+        x.q += x.dq * rows + r / x.d;
+        x.r = r % x.d;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (spans.b1[i] != 0) grow(spans.fromLow[i]), grow(spans.toHigh[i]);
+    spans.a += rows;
+}
+
 // On to the next row.
 inline void nextSpan(RowSpans& spans) {
     auto grow = [](RowSpans::Quotient& x) {
@@ -121,6 +134,16 @@ int wholeOnRow(const LatticeBasis& basis, std::int64_t a, Range bs, std::int64_t
 // of whole length the whole row holds (-1: too many, the row is walked); else kRowNotKept.
 constexpr int kRowNotKept = -2;
 int keptRowCount(const LatticeBasis& basis, std::int64_t a);
+
+// The first row from a to `last` of `basis` that is not known to be kept without a point of
+// whole length (last + 1 if none): the rows that keptRowCount, or solving, found with none are
+// marked, for the lattice met last, up to |a| < kNotedRows. (At wide bounds a direction's boxes
+// by the thousand cross the same few hundred rows, nearly all of them without a point.)
+std::int64_t nextRowWithPoints(const LatticeBasis& basis, std::int64_t a, std::int64_t last);
+
+// The same within bits by |a|, `places` of them: the first a from a to `last` whose |a| is at
+// least `places` or whose bit is clear, else last + 1.
+std::int64_t firstUnmarkedRow(const std::uint64_t marks[], std::uint64_t places, std::int64_t a, std::int64_t last);
 
 // Visits every direction n that forEachPerpendicular visits (n perpendicular to w with n1, n2
 // and n3 in their ranges, n2 != n3, neither of them a component of w, a whole length), but in
@@ -181,13 +204,23 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         if (squareB1) return kSquareRowCost;
         return kept ? std::int64_t{2} : std::min(kPellRowCost, 2 + (bs.hi - bs.lo));
     };
+    // After a kept row without a point of whole length, the rows after it known to have none
+    // either are passed in one step; returns how many, with `a` and `spans` at the last of them.
+    // (Each counts as a kept row, even the odd one whose span in this box is empty.)
+    auto passRowsWithout = [&](std::int64_t& a, RowSpans& spans) {
+        const std::int64_t passed = nextRowWithPoints(basis, a + 1, as.hi) - (a + 1);
+        if (passed > 0) skipSpans(spans, passed), a += passed;
+        return passed;
+    };
     if (budget) {
         RowSpans spans = rowSpansFrom(b1, b2, box, as.lo);
         for (std::int64_t a = as.lo; a <= as.hi; ++a, nextSpan(spans)) {
             const Range bs = currentSpan(spans);
-            const bool kept = keptCount(a, bs) != kRowNotKept;
+            const int count = keptCount(a, bs);
+            const bool kept = count != kRowNotKept;
             const std::int64_t cost = empty(a, bs) ? 1 : solved(a, bs, kept) ? solvedCost(bs, kept) : 2 + (bs.hi - bs.lo);
             if ((*budget -= cost) < 0) return false;
+            if (count == 0 && (*budget -= solvedCost(bs, true) * passRowsWithout(a, spans)) < 0) return false;
         }
     }
     // n2 and n3 must differ from each other and from the components of w.
@@ -202,8 +235,11 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         if (solved(a, bs, kept)) {
             beat(solvedCost(bs, kept));
             // A kept row with no point of whole length has none in this box either: it needs
-            // no second look-up for its solutions.
-            if (count == 0) continue;
+            // no second look-up for its solutions, and nor do the rows like it that follow.
+            if (count == 0) {
+                beat(solvedCost(bs, true) * passRowsWithout(a, spans));
+                continue;
+            }
             std::int64_t bsFound[kSquareRowRoom];
             const int found = wholeOnRow(basis, a, bs, std::max<std::int64_t>(64, (bs.hi - bs.lo) / 8), bsFound,
                                          kSquareRowRoom);
