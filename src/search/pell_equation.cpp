@@ -16,6 +16,7 @@
 // D < 5 the fractions beside them), and take each solution with its mirror image.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "number_theory.h"
 #include "ranges.h"
@@ -187,34 +188,74 @@ void followRoot(Solving& solving, const Signed z, const Signed m, int64_t f) {
         if (x > (Signed{1} << 62) || x < -(Signed{1} << 62)) return;  // no solution: |x| < sqrt(D) y
         if (D * Y * Y - x * x == m) take(solving, x * f, Y * f);
     };
-    // The fraction (P + sqrt D) / Q, from P = -z and Q = m on.
-    Signed P = -z, Q = m, X1 = 1, X2 = 0, Y1 = 0, Y2 = 1;  // X1/Y1 the last convergent, X2/Y2 the one before
-    // The denominators Y grow at least as the Fibonacci numbers do, so that they pass any
-    // reach below 2^34 within some 50 steps; a fraction that runs longer is not what it
-    // should be, and the equation is given up rather than followed for ever.
-    for (int step = 0;; ++step) {
-        if (step == 200) {
-            solving.gaveUp = true;
-            return;
+    // x*y + z, into `out`; false where that passes 64 bits in 64 (in 128 bits the values stay
+    // far below 2^127: m < 2^88, partial quotients below m, Y below 2^34 times one).
+    auto mulAdd = [](auto x, auto y, auto c, auto& out) {
+        if constexpr (sizeof(x) == sizeof(int64_t)) {
+            decltype(x) product;
+            return !__builtin_mul_overflow(x, y, &product) && !__builtin_add_overflow(product, c, &out);
+        } else {
+            out = x * y + c;
+            return true;
         }
-        // The next partial quotient floor((P + sqrt D) / Q); sqrt D is no whole number.
-        // Past the first steps P and Q are below 2 sqrt(D), where 64 bits divide far quicker.
-        const bool narrow = P < (Signed{1} << 62) && P > -(Signed{1} << 62) && Q < (Signed{1} << 62) && Q > -(Signed{1} << 62);
-        const Signed a = narrow ? floorDiv<int64_t>(static_cast<int64_t>(P) + solving.root + (Q < 0 ? 1 : 0), static_cast<int64_t>(Q))
-                                : floorDiv<Signed>(P + solving.root + (Q < 0 ? 1 : 0), Q);
-        const Signed X = a * X1 + X2, Y = a * Y1 + Y2;
-        const Signed next = a * Q - P;
-        const Signed after = before + a * (P - next);  // (D - next^2) / Q without the square
+    };
+    // One step of the fraction (P + sqrt D) / Q: the next partial quotient floor((P + sqrt D) / Q)
+    // (sqrt D is no whole number), convergent X/Y (X1/Y1 the last one, X2/Y2 the one before)
+    // and Q (`Q0` the one before). Returns 1 where it stepped on, 0 once the convergents pass the
+    // reach, -1 where 64 bits would overflow (then nothing is changed or tried).
+    auto stepOn = [&](auto& P, auto& Q, auto& X1, auto& X2, auto& Y1, auto& Y2, auto& Q0) {
+        using Whole = std::remove_reference_t<decltype(P)>;
+        // P and Q below 2^62 (always so in 64 bits) divide in 64 bits, far quicker.
+        const bool narrow = P < (Whole{1} << 62) && P > -(Whole{1} << 62) && Q < (Whole{1} << 62) && Q > -(Whole{1} << 62);
+        const Whole a = narrow ? floorDiv<int64_t>(static_cast<int64_t>(P) + solving.root + (Q < 0 ? 1 : 0), static_cast<int64_t>(Q))
+                               : floorDiv<Whole>(P + solving.root + (Q < 0 ? 1 : 0), Q);
+        Whole X, Y, next, drop, after;
+        // after = (D - next^2) / Q, without the square: Q0 + a*(P - next).
+        if (!mulAdd(a, X1, X2, X) || !mulAdd(a, Y1, Y2, Y) || !mulAdd(a, Q, -P, next) || !mulAdd(Whole{-1}, next, P, drop) ||
+            !mulAdd(a, drop, Q0, after))
+            return -1;
         // x^2 - D*y^2 of the convergent X/Y is +-m times the next Q: only where that is +-1
         // can it be a solution.
         if (after == 1 || after == -1) tryFraction(X, Y);
         if (D < 5) {
-            tryFraction(X + X1, Y + Y1);
-            tryFraction(X - X1, Y - Y1);
+            tryFraction(Signed{X} + X1, Signed{Y} + Y1);
+            tryFraction(Signed{X} - X1, Signed{Y} - Y1);
         }
-        if (Y > reach || solving.gaveUp) return;
+        if (Y > reach || solving.gaveUp) return 0;
         X2 = X1, X1 = X, Y2 = Y1, Y1 = Y;
-        before = Q, Q = after, P = next;
+        Q0 = Q, Q = after, P = next;
+        return 1;
+    };
+    // From P = -z and Q = m on: wherever the state fits 62 bits the steps are taken in 64 bits,
+    // whose products do not spill to memory in halves as those of 128 bits do (a third of the
+    // time of the full bounds went to such steps); a step that would overflow there is taken in
+    // 128 bits. (None did in the searches of the widest bounds: the partial quotient times Y
+    // stays near sqrt(m / Q) < 2^44. The check is a guard, not a path taken.)
+    Signed P = -z, Q = m, X1 = 1, X2 = 0, Y1 = 0, Y2 = 1, Q0 = before;
+    auto fits = [](auto v) { return v < (int64_t{1} << 62) && v > -(int64_t{1} << 62); };
+    bool wide = false;  // the step at hand overflowed 64 bits: it is taken in 128
+    // The denominators Y grow at least as the Fibonacci numbers do, so that they pass any
+    // reach below 2^34 within some 50 steps; a fraction that runs longer is not what it
+    // should be, and the equation is given up rather than followed for ever.
+    for (int step = 0;; ++step) {
+        if (step >= 200) {
+            solving.gaveUp = true;
+            return;
+        }
+        if (!wide && fits(P) && fits(Q) && fits(Q0) && fits(X1) && fits(X2) && fits(Y1) && fits(Y2)) {
+            int64_t p = static_cast<int64_t>(P), q = static_cast<int64_t>(Q), x1 = static_cast<int64_t>(X1),
+                    x2 = static_cast<int64_t>(X2), y1 = static_cast<int64_t>(Y1), y2 = static_cast<int64_t>(Y2),
+                    q0 = static_cast<int64_t>(Q0);
+            int stepped = 1;
+            while (step < 200 && fits(p) && fits(q) && fits(q0) && (stepped = stepOn(p, q, x1, x2, y1, y2, q0)) == 1) ++step;
+            if (stepped == 0) return;
+            P = p, Q = q, X1 = x1, X2 = x2, Y1 = y1, Y2 = y2, Q0 = q0;
+            wide = stepped < 0;
+            --step;  // the loop's own count follows: the step at hand is not taken yet
+            continue;
+        }
+        wide = false;
+        if (stepOn(P, Q, X1, X2, Y1, Y2, Q0) == 0) return;
     }
 }
 
