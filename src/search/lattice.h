@@ -76,7 +76,8 @@ inline Range currentSpan(const RowSpans& spans) {
 }
 
 // On by `rows` rows at once. (The products stay far below 2^63: the remainders' growth is below
-// the divisor, a component of b1, and `rows` below the number of rows of a box.)
+// the divisor, a component of b1 (below 2^17), `rows` below the number of rows of a box, and the
+// quotients' growth over them below the b of the box.)
 inline void skipSpans(RowSpans& spans, std::int64_t rows) {
     auto grow = [rows](RowSpans::Quotient& x) {
         const std::int64_t r = x.r + x.dr * rows;
