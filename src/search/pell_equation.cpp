@@ -247,7 +247,8 @@ void followRoot(Solving& solving, const Signed z, const Signed m, int64_t f) {
                     x2 = static_cast<int64_t>(X2), y1 = static_cast<int64_t>(Y1), y2 = static_cast<int64_t>(Y2),
                     q0 = static_cast<int64_t>(Q0);
             int stepped = 1;
-            while (step < 200 && fits(p) && fits(q) && fits(q0) && (stepped = stepOn(p, q, x1, x2, y1, y2, q0)) == 1) ++step;
+            // (q0 is the q of the step before, so it fits wherever q did.)
+            while (step < 200 && fits(p) && fits(q) && (stepped = stepOn(p, q, x1, x2, y1, y2, q0)) == 1) ++step;
             if (stepped == 0) return;
             P = p, Q = q, X1 = x1, X2 = x2, Y1 = y1, Y2 = y2, Q0 = q0;
             wide = stepped < 0;
