@@ -167,7 +167,7 @@ void expectRowsAsPlain(const std::vector<RowCase>& cases, bool found) {
 }
 
 TEST(ForEachPerpendicular, LongRowsThroughTheSieveOfSquares) {
-    // Rows of n3 of kSievedRowFrom points and more (2048) are walked through the sieve of squares:
+    // Rows of n3 of kSievedRowFrom points and more (128) are walked through the sieve of squares:
     // rows of just under, just that many points and just over (steps of 4 with w = (4, -5, 3)),
     // steps of 1 and more, n3 across 0 and near the 32-bit limits; in the build with tiny sizes
     // every row of three points or more.

@@ -31,7 +31,7 @@ constexpr int kSolvedRowRoom = 4096;                    // most points of whole 
 constexpr std::uint32_t kSolvedRowSlots = 1 << 14;      // such rows kept at once
 constexpr std::uint64_t kNotedRows = 1 << 12;           // rows of the lattice met last noted by |a| (beyond, found by hash)
 constexpr std::uint32_t kSolvedRowCapacity = 1 << 18;   // their points kept, of all those rows
-constexpr std::int64_t kSievedRowFrom = 2048;           // length from which a lattice row is walked with a sieve
+constexpr std::int64_t kSievedRowFrom = 128;            // length from which a lattice row is walked with a sieve
 constexpr std::int64_t kFactoredRowFrom = 1 << 16;      // length from which a row of n3 (w3 = 0) has n1^2 + n2^2 factored
 constexpr std::int64_t kThirdCapacity = 1 << 18;        // w3 gathered for one (A, w1, w2)
 constexpr std::int64_t kGatherThirdsFrom = 64;          // fewer w3 than this are all tried
@@ -71,7 +71,7 @@ constexpr int kSolvedRowRoom = 4096;
 constexpr std::uint32_t kSolvedRowSlots = 1 << 12;
 constexpr std::uint64_t kNotedRows = 1 << 12;
 constexpr std::uint32_t kSolvedRowCapacity = 1 << 16;
-constexpr std::int64_t kSievedRowFrom = 2048;
+constexpr std::int64_t kSievedRowFrom = 128;
 constexpr std::int64_t kFactoredRowFrom = 1 << 16;
 constexpr std::int64_t kThirdCapacity = 1 << 16;
 constexpr std::int64_t kGatherThirdsFrom = 64;

@@ -258,6 +258,9 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         beat(empty(a, bs) ? 1 : 2 + (bs.hi - bs.lo));
         if (empty(a, bs)) continue;
         const std::int64_t first[3] = {a * b2[0] + bs.lo * b1[0], a * b2[1] + bs.lo * b1[1], a * b2[2] + bs.lo * b1[2]};
+        // A row's sieve costs it only some remainders, since the windows are made once per
+        // lattice: rows of a hundred points or so already pass through it quicker than point by
+        // point (where |b1| is long, rows of a few thousand points each by the hundred).
         if (bs.hi - bs.lo >= kSievedRowFrom) {
             const RowSieve sieve = latticeRowSieveOf(b1, b2, a, bs.lo);
             const bool whole = forEachSievedPoint(sieve, bs.hi - bs.lo + 1, [&](std::int64_t j) {
