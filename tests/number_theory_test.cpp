@@ -267,9 +267,9 @@ __extension__ using Wide = __int128;
 
 // What the solver gives for D and N (factored here), or an empty list with `gaveUp` set.
 std::vector<std::pair<int64_t, int64_t>> pellSolutions(uint64_t D, const std::vector<PrimePower>& primes, int64_t yMax,
-                                                       bool& gaveUp) {
+                                                       bool& gaveUp, uint64_t primeTo = 1) {
     static PellSolution out[8192];
-    const int count = negativePellSolutions(D, primes.data(), static_cast<int>(primes.size()), yMax, out, 8192);
+    const int count = negativePellSolutions(D, primes.data(), static_cast<int>(primes.size()), yMax, out, 8192, primeTo);
     gaveUp = count < 0;
     std::vector<std::pair<int64_t, int64_t>> got;
     for (int i = 0; i < count; ++i) got.push_back({out[i].y, out[i].x});
@@ -348,6 +348,45 @@ TEST(NegativePellSolutions, EverySolutionUpToTheLargestYAgainstAPlainLoop) {
     }
     EXPECT_GT(solutions, 500u);
     EXPECT_LT(gaveUp, 20);
+}
+
+TEST(NegativePellSolutions, OnlyThoseWhoseCommonDivisorIsPrimeToAGivenNumber) {
+    // The rows of a lattice are solved from the solutions of each divisor d of their a that are
+    // prime to d: N with square factors (the solutions with a common divisor), each asked
+    // for those prime to one of its primes, to two, to all of them and to a number beside N,
+    // against the plain loop's solutions with that condition.
+    std::vector<std::pair<uint64_t, uint64_t>> cases;
+    for (uint64_t D : {2, 3, 6, 7, 13, 61, 94, 1000003})
+        for (uint64_t N : std::vector<uint64_t>{4, 36 * 7, 25 * 49 * 2, 9 * 9 * 9 * 17, 4 * 9 * 25 * 49 * 13, 121 * D, 36 * 36 * 7 * 29})
+            cases.push_back({D, N});
+    const int64_t yMax = 60000;
+    std::size_t withDivisor = 0, kept = 0;
+    for (auto [D, N] : cases) {
+        const std::vector<PrimePower> primes = factorsOf(N);
+        std::vector<uint64_t> primeTos{primes[0].prime, 1009};
+        if (primes.size() > 1) primeTos.push_back(primes[0].prime * primes[1].prime);
+        uint64_t all = 1;
+        for (const PrimePower& p : primes) all *= p.prime;
+        primeTos.push_back(all);
+        for (uint64_t primeTo : primeTos) {
+            auto want = plainPellSolutions(D, N, yMax);
+            const std::size_t before = want.size();
+            want.erase(std::remove_if(want.begin(), want.end(),
+                                      [&](const auto& s) {
+                                          const int64_t divisor = greatestCommonDivisor(s.first, s.second);
+                                          return greatestCommonDivisor(divisor, static_cast<int64_t>(primeTo)) != 1;
+                                      }),
+                       want.end());
+            withDivisor += before - want.size();
+            kept += want.size();
+            bool gave;
+            const auto got = pellSolutions(D, primes, yMax, gave, primeTo);
+            ASSERT_FALSE(gave) << "D = " << D << ", N = " << N;
+            ASSERT_EQ(got, want) << "D = " << D << ", N = " << N << ", prime to " << primeTo;
+        }
+    }
+    EXPECT_GT(withDivisor, 50u);
+    EXPECT_GT(kept, 50u);
 }
 
 TEST(NegativePellSolutions, WhereAPrimeAbove64DividesBothDAndN) {

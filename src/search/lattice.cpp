@@ -214,6 +214,91 @@ void note(const LatticeBasis& basis, int64_t a, const SolvedRowSlot& slot) {
     if (slot.count == 0) notes.withoutPoints[place / 64] |= uint64_t{1} << (place % 64);
 }
 
+// The solutions of the row d's equation (solvedRow below) whose Y and m have no common divisor
+// with d, for the lattice met last, by d below kPrimitiveRows. Every row a takes them from each
+// d that divides it, so that each is solved once however many rows are its multiples.
+struct PrimitivePart {
+    uint32_t generation;  // the parts' generation when it was kept; any other: not kept
+    uint32_t start;       // its first solution in `solutions`
+    int count;            // how many it has, or -1: its equation was given up
+};
+
+struct PrimitiveParts {
+    LatticeBasis basis{};                          // the lattice they are of
+    uint32_t generation = 1;                       // parts of this generation are valid
+    uint32_t used = 0;                             // entries of `solutions` taken in this generation
+    PrimitivePart parts[kPrimitiveRows];           // by d
+    PellSolution solutions[kPrimitiveCapacity];    // the parts, one after the other
+};
+
+PrimitiveParts primitives;
+
+// Drops every kept part at once.
+void forgetPrimitiveParts() {
+    primitives.used = 0;
+    if (++primitives.generation == 0) {
+        // After 2^32 generations old parts could look new again: they are cleared instead.
+        for (PrimitivePart& part : primitives.parts) part.generation = 0;
+        primitives.generation = 1;
+    }
+}
+
+// The solutions (Y, m) of Y^2 - D*m^2 = -d^2*|b2 x b1|^2 with m up to 2^32 whose common divisor
+// of Y and m has none with d (d >= 1); sets `count` to how many, or to -1 where the equation is
+// given up. Valid until the next call.
+const PellSolution* primitivePart(const LatticeBasis& basis, const SolvedRows& rows, uint64_t d, int& count) {
+    if (!sameBasis(basis, primitives.basis)) {
+        primitives.basis = basis;
+        forgetPrimitiveParts();
+    }
+    PrimitivePart* part = d < kPrimitiveRows ? &primitives.parts[d] : nullptr;
+    if (part && part->generation == primitives.generation) {
+        count = part->count;
+        return primitives.solutions + part->start;
+    }
+    PrimePower primes[30];
+    const int primeCount = rowFactors(rows, static_cast<int64_t>(d), primes);
+    static PellSolution solved[kSolvedRowRoom];
+    count = negativePellSolutions(rows.b1Squared, primes, primeCount, int64_t{1} << 32, solved, kSolvedRowRoom, d);
+    if (!part || static_cast<uint32_t>(std::max(count, 0)) > kPrimitiveCapacity) return solved;
+    if (primitives.used + static_cast<uint32_t>(std::max(count, 0)) > kPrimitiveCapacity) forgetPrimitiveParts();
+    *part = {primitives.generation, primitives.used, count};
+    for (int i = 0; i < count; ++i) primitives.solutions[primitives.used++] = solved[i];
+    return primitives.solutions + part->start;
+}
+
+// The solutions (Y, m) of the row a's equation Y^2 - D*m^2 = -a^2*|b2 x b1|^2 with m up to
+// 2^32, into `out` (in no useful order); returns how many, or -1 where they are more than
+// `room` or an equation is given up. Each is a/d times one of the row d that is prime to d,
+// for exactly one d dividing a (a/d being the common divisor of Y, m and a): the rows d are
+// solved once for the lattice, where solving each row alone followed the roots of every d
+// again in each of its multiples, some four times the work.
+int rowSolutions(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, PellSolution out[], int room) {
+    const uint64_t whole = static_cast<uint64_t>(a < 0 ? -a : a);
+    PrimePower ofA[15];
+    const int countA = primeFactorsOf(whole, ofA);
+    int found = 0;
+    // Every d dividing a, one prime's exponent after another; false where it had to give up.
+    auto forD = [&](auto& self, int i, uint64_t d) -> bool {
+        if (i == countA) {
+            int count;
+            const PellSolution* part = primitivePart(basis, rows, d, count);
+            if (count < 0) return false;
+            const int64_t times = static_cast<int64_t>(whole / d), reach = (int64_t{1} << 32) / times;
+            for (int j = 0; j < count; ++j) {
+                if (part[j].y > reach) continue;
+                if (found == room) return false;
+                out[found++] = {part[j].x * times, part[j].y * times};
+            }
+            return true;
+        }
+        for (int e = 0; e <= ofA[i].exponent; ++e, d *= ofA[i].prime)
+            if (!self(self, i + 1, d)) return false;
+        return true;
+    };
+    return forD(forD, 0, 1) ? found : -1;
+}
+
 // The Y = n . b1 of the points of whole length on the row a, where b1 has none: with D = |b1|^2,
 // D*|n|^2 = Y^2 + a^2*|b2 x b1|^2 makes (Y, |n|) a solution of Y^2 - D*m^2 = -a^2*|b2 x b1|^2.
 // Sets `count` to how many, or to -1 where the row must be walked.
@@ -229,12 +314,9 @@ const int64_t* solvedRow(const LatticeBasis& basis, int64_t a, int& count) {
         count = slot.count;
         return rowCache.ys + slot.start;
     }
-    const SolvedRows& rows = rowsOf(basis);
-    PrimePower primes[30];
-    const int primeCount = rowFactors(rows, a, primes);
     // Vectors of 32-bit components are shorter than 2^32.
     static PellSolution solutions[kSolvedRowRoom];
-    count = negativePellSolutions(rows.b1Squared, primes, primeCount, int64_t{1} << 32, solutions, kSolvedRowRoom);
+    count = rowSolutions(basis, rowsOf(basis), a, solutions, kSolvedRowRoom);
     if (count > 0 && rowCache.used + static_cast<uint32_t>(count) > kSolvedRowCapacity) {
         if (++rowCache.epoch == 0) {
             // After 2^32 epochs old slots could look new again: they are cleared instead.

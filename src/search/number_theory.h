@@ -54,11 +54,11 @@ struct PellSolution {
 
 // Writes every (x, y) with x^2 - D*y^2 = -N and 1 <= y <= yMax to `out`, ordered by y and then
 // x, and returns how many there are (pell_equation.cpp); -1 where it gives up: more than
-// `room` of them, N of 2^88 or more, too many square roots of D modulo N to follow, or a prime
-// above 64 dividing both D and N. For 2 <= D < 2^24 not a square, N >= 1 given by its prime
-// factors (ascending, each once) and yMax < 2^34.
+// `room` of them, N of 2^88 or more, or too many square roots of D modulo N to follow. With
+// `primeTo`, only those whose common divisor of x and y has none with it. For 2 <= D < 2^24
+// not a square, N >= 1 given by its prime factors (ascending, each once) and yMax < 2^34.
 int negativePellSolutions(std::uint64_t D, const PrimePower* primes, int count, std::int64_t yMax, PellSolution out[],
-                          int room);
+                          int room, std::uint64_t primeTo = 1);
 
 // x^2 + y^2 + z^2, for components within 32 bits (below 2^64).
 inline std::uint64_t squaredLength(std::int64_t x, std::int64_t y, std::int64_t z) {

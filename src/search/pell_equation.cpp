@@ -299,7 +299,8 @@ bool followEveryRoot(Solving& solving, const PrimePower* primes, int count, cons
 
 }  // namespace
 
-int negativePellSolutions(uint64_t D, const PrimePower* primes, int count, int64_t yMax, PellSolution out[], int room) {
+int negativePellSolutions(uint64_t D, const PrimePower* primes, int count, int64_t yMax, PellSolution out[], int room,
+                          uint64_t primeTo) {
     if (count > kMostPrimes) return -1;
     Unsigned N = 1;
     for (int i = 0; i < count; ++i)
@@ -311,7 +312,8 @@ int negativePellSolutions(uint64_t D, const PrimePower* primes, int count, int64
     while (static_cast<uint64_t>(solving.root + 1) * static_cast<uint64_t>(solving.root + 1) <= D) ++solving.root;
     while (static_cast<uint64_t>(solving.root) * static_cast<uint64_t>(solving.root) > D) --solving.root;
 
-    // Every f with f^2 | N (and f <= yMax), one prime's exponent after another.
+    // Every f with f^2 | N (and f <= yMax, and prime to `primeTo`), one prime's exponent after
+    // another.
     int halves[kMostPrimes] = {};
     bool tooMany = false;
     auto forF = [&](auto& self, int i, int64_t f) -> void {
@@ -320,9 +322,10 @@ int negativePellSolutions(uint64_t D, const PrimePower* primes, int count, int64
             tooMany = !followEveryRoot(solving, primes, count, halves, N, f);
             return;
         }
+        const bool barred = primeTo % primes[i].prime == 0;
         for (halves[i] = 0; 2 * halves[i] <= primes[i].exponent; ++halves[i]) {
             self(self, i + 1, f);
-            if (f > yMax / static_cast<int64_t>(std::min<uint64_t>(primes[i].prime, uint64_t{1} << 40))) break;
+            if (barred || f > yMax / static_cast<int64_t>(std::min<uint64_t>(primes[i].prime, uint64_t{1} << 40))) break;
             f *= static_cast<int64_t>(primes[i].prime);
         }
     };
