@@ -424,13 +424,14 @@ TEST(NegativePellSolutions, PlantedSolutionsAtTheSizesOfTheWidestBounds) {
     // y up to 2^31 and N up to 2^88, as the rows of the widest bounds give: a planted (x, y)
     // must come out, with its mirror image, and whatever else comes out must solve the
     // equation. N beyond 2^64 is planted as a^2 times a number below 2^64, so that its root
-    // modulo N passes 2^64 too.
+    // modulo N passes 2^64 too. D small, below 2^24 and below 2^32 (the rows of long b1).
     std::mt19937_64 random(15);
     int tried = 0, gaveUp = 0;
-    while (tried < 400) {
-        const uint64_t D = 2 + random() % (tried % 2 ? 100 : (1 << 24) - 2);
+    const uint64_t sizes[3] = {100, (1 << 24) - 2, (uint64_t{1} << 32) - 2};
+    while (tried < 600) {
+        const uint64_t D = 2 + random() % sizes[tried % 3];
         if (rootIfSquare(D) >= 0) continue;
-        const int64_t a = tried % 3 == 0 ? 1 + static_cast<int64_t>(random() % 4000) : 1;
+        const int64_t a = tried % 2 == 0 ? 1 + static_cast<int64_t>(random() % 4000) : 1;
         const int64_t y1 = 1 + static_cast<int64_t>(random() % (uint64_t{1} << 31)) / a;
         const int64_t x1 = static_cast<int64_t>(std::sqrt(static_cast<double>(D)) * static_cast<double>(y1)) -
                            static_cast<int64_t>(random() % 100000);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -337,6 +339,9 @@ TEST(PerpendicularLattice, LongRowsWithoutWholeB1SolvedFor) {
         {1000002, -1000010, 8, across, across, across},         {1000008, -1000015, 7, across, across, across},
         {1073741827, 1073741828, 1073741833, {bottom, top}, {top - 2 * wide, top}, {bottom, bottom + 2 * wide}},
         {-1073741827, -1073741831, -1073741830, {bottom, top}, {bottom, bottom + 2 * wide}, {top - 2 * wide, top}},
+        // |b1|^2 beyond 2^24 (2.0 and 1.9 * 10^7, |b2| near |b1|: hundreds of points of whole
+        // length in the box), whose rows are solved only where long.
+        {-16156836, 3149285, -10671258, across, across, across}, {11779302, -13624094, -18354953, across, across, across},
     };
     std::size_t found = 0;
     for (const Case& c : wideCases) {
@@ -364,6 +369,60 @@ TEST(PerpendicularLattice, LongRowsWithoutWholeB1SolvedFor) {
                                    plainList(w1, w2, w3, box[0], box[1], box[2]));
                 if (HasFailure()) return;
             }
+}
+
+TEST(PerpendicularLattice, RowsOfALongB1SolvedAsTheirPlainWalkFindsThem) {
+    // Where |b1|^2 is 2^24 or more, the rows of a lattice are solved for only where they are
+    // long (a million points at the widest bounds): rows through a planted n0 of whole length
+    // (n0 = (m^2 + n^2 - p^2 - q^2, 2(mq + np), 2(nq - mp)), of length m^2 + n^2 + p^2 + q^2
+    // beyond 4096, in the lattice of w = n0 x u) and through its multiples, whose a have
+    // divisors that other rows share, and rows beside them, 2^17 points each, against walking
+    // each point of the row.
+    std::mt19937_64 random(2412);
+    int lattices = 0;
+    std::size_t found = 0;
+    while (lattices < 12) {
+        auto draw = [&](int64_t most) { return static_cast<int64_t>(random() % static_cast<uint64_t>(2 * most + 1)) - most; };
+        const int64_t m = draw(150), n = draw(150), p = draw(150), q = draw(150);
+        const int64_t n0[3] = {m * m + n * n - p * p - q * q, 2 * (m * q + n * p), 2 * (n * q - m * p)};
+        const int64_t u[3] = {draw(20000), draw(20000), draw(20000)};
+        const int64_t w[3] = {n0[1] * u[2] - n0[2] * u[1], n0[2] * u[0] - n0[0] * u[2], n0[0] * u[1] - n0[1] * u[0]};
+        if (m * m + n * n + p * p + q * q < 4096 || w[0] == 0 || std::abs(w[0]) > INT_MAX || std::abs(w[1]) > INT_MAX ||
+            std::abs(w[2]) > INT_MAX)
+            continue;
+        const LatticeBasis basis = perpendicularBasis(w[0], w[1], w[2]);
+        const int64_t* b1 = basis.b1;
+        const int64_t* b2 = basis.b2;
+        const uint64_t D = squaredLength(b1[0], b1[1], b1[2]);
+        if (D < kPellRowsBelow || D >= kLongPellRowsBelow || rootIfSquare(D) >= 0) continue;
+        ++lattices;
+        // n0 = a0*b2 + b0*b1: n0 x b1 = a0 * (b2 x b1), one component that is not 0 tells a0.
+        const int64_t c[3] = {b2[1] * b1[2] - b2[2] * b1[1], b2[2] * b1[0] - b2[0] * b1[2], b2[0] * b1[1] - b2[1] * b1[0]};
+        const int64_t x[3] = {n0[1] * b1[2] - n0[2] * b1[1], n0[2] * b1[0] - n0[0] * b1[2], n0[0] * b1[1] - n0[1] * b1[0]};
+        const int i = c[0] != 0 ? 0 : c[1] != 0 ? 1 : 2;
+        const int64_t a0 = x[i] / c[i];
+        const int j = b1[0] != 0 ? 0 : b1[1] != 0 ? 1 : 2;
+        const int64_t b0 = (n0[j] - a0 * b2[j]) / b1[j];
+        ASSERT_EQ(a0 * b2[(j + 1) % 3] + b0 * b1[(j + 1) % 3], n0[(j + 1) % 3]);
+        SCOPED_TRACE("w = (" + std::to_string(w[0]) + ", " + std::to_string(w[1]) + ", " + std::to_string(w[2]) + ")");
+        for (auto [times, beside] : {std::pair{1, 0}, {2, 0}, {6, 0}, {-4, 0}, {1, 1}, {2, -1}, {12, 0}}) {
+            const int64_t a = times * a0 + beside, middle = times * b0;
+            if (a == 0) continue;  // (the row through 0 is never solved for)
+            const Range bs{middle - (1 << 16), middle + (1 << 16)};
+            std::vector<int64_t> want;
+            for (int64_t b = bs.lo; b <= bs.hi; ++b)
+                if (rootIfSquare(squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2])) >= 0)
+                    want.push_back(b);
+            int64_t out[kSquareRowRoom];
+            const int count = wholeOnRow(basis, a, bs, 64, out, kSquareRowRoom);
+            ASSERT_GE(count, 0) << "row " << a;
+            std::vector<int64_t> got(out, out + count);
+            std::sort(got.begin(), got.end());
+            ASSERT_EQ(got, want) << "row " << a;
+            found += want.size();
+        }
+    }
+    EXPECT_GE(found, 12u * 5);
 }
 
 TEST(PerpendicularLattice, BoxesOfOneLatticeInTurnPassTheRowsKeptWithoutPoints) {

@@ -26,6 +26,7 @@ constexpr std::uint32_t kDirectionCapacity = 1 << 18;   // directions gathered f
 constexpr std::int64_t kSquareRowFrom = 1 << 12;        // length from which a lattice row is solved from divisors
 constexpr int kSquareRowRoom = 4096;                    // most points taken from one such row, else it is walked
 constexpr std::int64_t kPellRowFrom = 1 << 12;          // length from which a row of b1 without whole length is solved for
+constexpr std::int64_t kLongPellRowFrom = 1 << 16;      // the same where |b1|^2 is kPellRowsBelow or more
 constexpr std::int64_t kSolvedRowFrom = 1 << 12;        // length from which a row of n3 of one n2 is solved for as a lattice row
 constexpr int kSolvedRowRoom = 4096;                    // most points of whole length kept of such a row, else it is walked
 constexpr std::uint32_t kSolvedRowSlots = 1 << 14;      // such rows kept at once
@@ -68,6 +69,7 @@ constexpr std::uint32_t kDirectionCapacity = 1 << 16;
 constexpr std::int64_t kSquareRowFrom = 1 << 12;
 constexpr int kSquareRowRoom = 4096;
 constexpr std::int64_t kPellRowFrom = 1 << 12;
+constexpr std::int64_t kLongPellRowFrom = 1 << 16;
 constexpr std::int64_t kSolvedRowFrom = 1 << 12;
 constexpr int kSolvedRowRoom = 4096;
 constexpr std::uint32_t kSolvedRowSlots = 1 << 12;
@@ -108,6 +110,7 @@ constexpr std::uint32_t kDirectionCapacity = 64;
 constexpr std::int64_t kSquareRowFrom = 2;
 constexpr int kSquareRowRoom = 2;
 constexpr std::int64_t kPellRowFrom = 2;
+constexpr std::int64_t kLongPellRowFrom = 4;
 constexpr std::int64_t kSolvedRowFrom = 2;
 constexpr int kSolvedRowRoom = 64;                      // some rows hold more (up to |n| < 2^32)
 constexpr std::uint32_t kSolvedRowSlots = 4;            // rows of different directions share slots
@@ -154,8 +157,11 @@ constexpr std::int64_t kLongestWalk = std::int64_t{1} << 28;
 // factoring takes about as long as walking that many points.
 constexpr std::int64_t kSquareRowCost = 2048;
 
-// Rows of a lattice whose b1 has no whole length are solved for only where |b1|^2 is below
-// this (lattice.h; the solver's sizes are made for it), and count this much against the
-// budget: solving one takes about as long as walking that many points.
+// Rows of a lattice whose b1 has no whole length are solved for from kPellRowFrom points on
+// where |b1|^2 is below kPellRowsBelow, from kLongPellRowFrom on where it is below
+// kLongPellRowsBelow (lattice.h; the solver's sizes are made for that), and count
+// kPellRowCost against the budget: solving one takes about as long as walking that many
+// points through the sieve (1.5 to 1.9 microseconds a row, measured at wide bounds).
 constexpr std::uint64_t kPellRowsBelow = 1 << 24;
-constexpr std::int64_t kPellRowCost = 1 << 16;
+constexpr std::uint64_t kLongPellRowsBelow = std::uint64_t{1} << 32;
+constexpr std::int64_t kPellRowCost = 1 << 13;

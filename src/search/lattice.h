@@ -125,7 +125,7 @@ struct SolvedRows {
 
 // Writes the b within `bs` for which a*b2 + b*b1 has a whole length (in no useful order) to
 // `out` and returns how many, for a row a other than 0, where b1 has a whole length or
-// |b1|^2 < kPellRowsBelow; -1 if they are more than `room`, if the divisors of a^2*|b2 x b1|^2
+// |b1|^2 < kLongPellRowsBelow; -1 if they are more than `room`, if the divisors of a^2*|b2 x b1|^2
 // up to its root are more than `most` (the row is then quicker to walk), or if the equation is
 // beyond what its solver takes on. What the rows of one basis share (SolvedRows) is worked
 // out once for the basis at hand, and the rows whose b1 has no whole length are kept.
@@ -182,15 +182,23 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     const std::uint64_t b1Squared = squaredLength(b1[0], b1[1], b1[2]);
     const bool squareB1 = rootIfSquare(b1Squared) > 0;
     // A row solved before (for another box of the same lattice) is kept, and then taken from
-    // there however short it is.
-    const bool pellRows = !squareB1 && b1Squared < kPellRowsBelow;
+    // there however short it is. Where |b1|^2 reaches kPellRowsBelow, the rows are many and
+    // short (some 700 of a few thousand points each at -1545548464..30858509), which the sieve
+    // passes quicker than they are solved or looked up, since few come back: only rows from
+    // kLongPellRowFrom points on are solved there, and only they are looked up. (At the widest
+    // bounds such rows hold a million points each, which the sieve took a tenth of a
+    // millisecond for.)
+    const bool pellRows = !squareB1 && b1Squared < kLongPellRowsBelow;
+    const bool shortB1 = b1Squared < kPellRowsBelow;
+    const std::int64_t pellFrom = shortB1 ? kPellRowFrom : kLongPellRowFrom;
     auto keptCount = [&](std::int64_t a, Range bs) {
-        return pellRows && a != 0 && bs.lo <= bs.hi ? keptRowCount(basis, a) : kRowNotKept;
+        const bool asked = a != 0 && bs.lo <= bs.hi && (shortB1 || bs.hi - bs.lo >= pellFrom);
+        return pellRows && asked ? keptRowCount(basis, a) : kRowNotKept;
     };
     auto solved = [&](std::int64_t a, Range bs, bool kept) {
         if (a == 0) return false;
         if (squareB1) return bs.hi - bs.lo >= kSquareRowFrom;
-        return pellRows && (bs.hi - bs.lo >= kPellRowFrom || kept);
+        return pellRows && (bs.hi - bs.lo >= pellFrom || kept);
     };
     // Where b1 has a whole length, the row through 0 still holds none that serves if n2 and n3
     // are equal all along it, or one of them is 0 all along it and w has a component 0 (w2 = 0

@@ -55,7 +55,7 @@ struct PellSolution {
 // Writes every (x, y) with x^2 - D*y^2 = -N and 1 <= y <= yMax to `out`, ordered by y and then
 // x, and returns how many there are (pell_equation.cpp); -1 where it gives up: more than
 // `room` of them, N of 2^88 or more, or too many square roots of D modulo N to follow. With
-// `primeTo`, only those whose common divisor of x and y has none with it. For 2 <= D < 2^24
+// `primeTo`, only those whose common divisor of x and y has none with it. For 2 <= D < 2^32
 // not a square, N >= 1 given by its prime factors (ascending, each once) and yMax < 2^34.
 int negativePellSolutions(std::uint64_t D, const PrimePower* primes, int count, std::int64_t yMax, PellSolution out[],
                           int room, std::uint64_t primeTo = 1);

@@ -87,7 +87,7 @@ Unsigned rootModuloPrime(Unsigned n, Unsigned p) {
 int rootsModuloPrimePower(uint64_t D, Unsigned p, int k, Unsigned out[kMostPrimeRoots]) {
     if (p <= 64 || (D % p == 0 && D / p % p == 0)) {
         // Small primes (2, and those of D, where roots may be many or none lift uniquely), and
-        // primes whose square divides D (below 2^12, since D < 2^24): every root modulo p^j has
+        // primes whose square divides D (below 2^16, since D < 2^32): every root modulo p^j has
         // p candidates modulo p^(j+1), each tried.
         int count = 0;
         const uint64_t small = static_cast<uint64_t>(p);
