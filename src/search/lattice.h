@@ -232,6 +232,14 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
             if (count == 0 && (*budget -= solvedCost(bs, true) * passRowsWithout(a, spans)) < 0) return false;
         }
     }
+    // A row's sieve costs it only some remainders once the windows of its residues are made,
+    // which the rows of one lattice share: rows of a hundred points or so then pass through it
+    // quicker than point by point (where |b1| is long, a box holds several hundred rows of a
+    // few thousand points each). Making the windows of every residue costs about as much as
+    // sieving 40,000 points, though, which a box of a hundred short rows does not make up for
+    // (-893689212..2487300 meets some 13,000 such lattices a second): there only long rows are
+    // sieved.
+    const std::int64_t sievedFrom = as.hi - as.lo + 1 >= kSievedRowsFrom ? kSievedRowFrom : kFewSievedRowFrom;
     // n2 and n3 must differ from each other and from the components of w.
     auto serves = [&](std::int64_t n2, std::int64_t n3) {
         return n2 != n3 && n2 != w1 && n2 != w2 && n2 != w3 && n3 != w1 && n3 != w2 && n3 != w3;
@@ -266,10 +274,7 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
         beat(empty(a, bs) ? 1 : 2 + (bs.hi - bs.lo));
         if (empty(a, bs)) continue;
         const std::int64_t first[3] = {a * b2[0] + bs.lo * b1[0], a * b2[1] + bs.lo * b1[1], a * b2[2] + bs.lo * b1[2]};
-        // A row's sieve costs it only some remainders, since the windows are made once per
-        // lattice: rows of a hundred points or so already pass through it quicker than point by
-        // point (where |b1| is long, rows of a few thousand points each by the hundred).
-        if (bs.hi - bs.lo >= kSievedRowFrom) {
+        if (bs.hi - bs.lo >= sievedFrom) {
             const RowSieve sieve = latticeRowSieveOf(b1, b2, a, bs.lo);
             const bool whole = forEachSievedPoint(sieve, bs.hi - bs.lo + 1, [&](std::int64_t j) {
                 const std::int64_t b = bs.lo + j;
