@@ -36,7 +36,7 @@ constexpr std::uint64_t kPrimitiveRows = 1 << 12;       // rows d whose solution
 constexpr std::uint32_t kPrimitiveCapacity = 1 << 15;   // those solutions kept, of all those rows
 constexpr std::int64_t kSievedRowFrom = 128;            // length from which a lattice row is walked with a sieve
 constexpr std::int64_t kSievedRowsFrom = 256;           // rows of a box from which that holds, else from kFewSievedRowFrom
-constexpr std::int64_t kFewSievedRowFrom = 2048;
+constexpr std::int64_t kFewSievedRowFrom = 2048;        // length from which a row is sieved in a box of fewer rows
 constexpr std::int64_t kFactoredRowFrom = 1 << 16;      // length from which a row of n3 (w3 = 0) has n1^2 + n2^2 factored
 constexpr std::int64_t kThirdCapacity = 1 << 18;        // w3 gathered for one (A, w1, w2)
 constexpr std::int64_t kGatherThirdsFrom = 64;          // fewer w3 than this are all tried
@@ -123,7 +123,7 @@ constexpr std::uint32_t kSolvedRowCapacity = 160;       // runs full after a few
 constexpr std::uint64_t kPrimitiveRows = 3;             // rows 1 and 2 kept, the others solved each time
 constexpr std::uint32_t kPrimitiveCapacity = 8;         // runs full after a few rows
 constexpr std::int64_t kSievedRowFrom = 3;
-constexpr std::int64_t kSievedRowsFrom = 4;              // boxes of fewer rows at -5..5 too
+constexpr std::int64_t kSievedRowsFrom = 4;             // boxes of fewer rows at -5..5 too
 constexpr std::int64_t kFewSievedRowFrom = 6;
 constexpr std::int64_t kFactoredRowFrom = 64;
 constexpr std::int64_t kThirdCapacity = 32;
@@ -167,7 +167,7 @@ constexpr std::int64_t kSquareRowCost = 2048;
 // where |b1|^2 is below kPellRowsBelow, from kLongPellRowFrom on where it is below
 // kLongPellRowsBelow (lattice.h; the solver's sizes are made for that), and count
 // kPellRowCost against the budget: solving one takes about as long as walking that many
-// points through the sieve (1.5 to 1.9 microseconds a row, measured at wide bounds).
+// points through the sieve (1.2 to 1.9 microseconds a row, measured at wide bounds).
 constexpr std::uint64_t kPellRowsBelow = 1 << 24;
 constexpr std::uint64_t kLongPellRowsBelow = std::uint64_t{1} << 32;
 constexpr std::int64_t kPellRowCost = 1 << 13;

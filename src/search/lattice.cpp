@@ -272,7 +272,7 @@ const PellSolution* primitivePart(const LatticeBasis& basis, const SolvedRows& r
 // `room` or an equation is given up. Each is a/d times one of the row d that is prime to d,
 // for exactly one d dividing a (a/d being the common divisor of Y, m and a): the rows d are
 // solved once for the lattice, where solving each row alone followed the roots of every d
-// again in each of its multiples, some four times the work.
+// again in each of its multiples, over three times the time a row takes at the widest bounds.
 int rowSolutions(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, PellSolution out[], int room) {
     const uint64_t whole = static_cast<uint64_t>(a < 0 ? -a : a);
     PrimePower ofA[15];
