@@ -123,6 +123,23 @@ struct SolvedRows {
     int crossCount;           // how many different ones
 };
 
+// Shared by the two files of the rows (lattice.cpp, the rows from divisors; kept_rows.cpp, the
+// rows solved as equations and kept):
+// Whether two bases are the same, component by component (std::equal on the arrays would call
+// memcmp, which the row look-ups, made for every row of every box, spent a tenth of the time in).
+inline bool sameBasis(const LatticeBasis& p, const LatticeBasis& q) {
+    return p.b1[0] == q.b1[0] && p.b1[1] == q.b1[1] && p.b1[2] == q.b1[2] && p.b2[0] == q.b2[0] && p.b2[1] == q.b2[1] &&
+           p.b2[2] == q.b2[2];
+}
+// What the rows of `basis` share, worked out again only when another basis comes (the boxes of
+// one lattice come one after the other).
+const SolvedRows& rowsOf(const LatticeBasis& basis);
+// The prime factors of a^2 * |b2 x b1|^2 (a != 0) into `primes`, ascending; returns how many.
+int rowFactors(const SolvedRows& rows, std::int64_t a, PrimePower primes[30]);
+// The b within `bs` of the row a (not 0) whose points have a whole length, where b1 has none
+// (solved and kept); -1 where the row must be walked, or where they are more than `room`.
+int pellOnRow(const LatticeBasis& basis, std::int64_t a, Range bs, std::int64_t out[], int room);
+
 // Writes the b within `bs` for which a*b2 + b*b1 has a whole length (in no useful order) to
 // `out` and returns how many, for a row a other than 0, where b1 has a whole length or
 // |b1|^2 < kLongPellRowsBelow; -1 if they are more than `room`, if the divisors of a^2*|b2 x b1|^2

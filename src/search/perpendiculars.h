@@ -68,7 +68,7 @@ bool visitSieved(RowSieve sieve, std::int64_t n1, std::int64_t n2, std::int64_t 
 // The b within `bs` for which a*b2 + b*b1 has a whole length, in no useful order, for a row
 // a != 0 of the lattice of perpendiculars that b1 and b2 span; -1 where the row is quicker to
 // walk or beyond the solver. Solved as lattice.h tells of the rows of the lattices it walks,
-// in lattice.cpp, with what it solves kept there.
+// in lattice.cpp and kept_rows.cpp, with what it solves kept there.
 int wholeOnRowOf(const std::int64_t b1[3], const std::int64_t b2[3], std::int64_t a, Range bs, std::int64_t out[],
                  int room);
 
