@@ -145,9 +145,10 @@ void forgetPrimitiveParts() {
 }
 
 // The solutions (Y, m) of Y^2 - D*m^2 = -d^2*|b2 x b1|^2 with m up to 2^32 whose common divisor
-// of Y and m has none with d (d >= 1); sets `count` to how many, or to -1 where the equation is
-// given up. Valid until the next call.
-const PellSolution* primitivePart(const LatticeBasis& basis, const SolvedRows& rows, uint64_t d, int& count) {
+// of Y and m has none with d (d >= 1, its prime factors `ofD`); sets `count` to how many, or to
+// -1 where the equation is given up. Valid until the next call.
+const PellSolution* primitivePart(const LatticeBasis& basis, const SolvedRows& rows, uint64_t d, const PrimePower* ofD,
+                                  int countD, int& count) {
     if (!sameBasis(basis, primitives.basis)) {
         primitives.basis = basis;
         forgetPrimitiveParts();
@@ -158,11 +159,12 @@ const PellSolution* primitivePart(const LatticeBasis& basis, const SolvedRows& r
         return primitives.solutions + part->start;
     }
     PrimePower primes[30];
-    const int primeCount = rowFactors(rows, static_cast<int64_t>(d), primes);
+    const int primeCount = rowFactorsOf(rows, ofD, countD, primes);
     static PellSolution solved[kSolvedRowRoom];
     count = negativePellSolutions(rows.b1Squared, primes, primeCount, int64_t{1} << 32, solved, kSolvedRowRoom, d);
-    if (!part || static_cast<uint32_t>(std::max(count, 0)) > kPrimitiveCapacity) return solved;
-    if (primitives.used + static_cast<uint32_t>(std::max(count, 0)) > kPrimitiveCapacity) forgetPrimitiveParts();
+    const uint32_t size = count > 0 ? static_cast<uint32_t>(count) : 0;
+    if (!part || size > kPrimitiveCapacity) return solved;
+    if (primitives.used + size > kPrimitiveCapacity) forgetPrimitiveParts();
     *part = {primitives.generation, primitives.used, count};
     for (int i = 0; i < count; ++i) primitives.solutions[primitives.used++] = solved[i];
     return primitives.solutions + part->start;
@@ -179,11 +181,13 @@ int rowSolutions(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, P
     PrimePower ofA[15];
     const int countA = primeFactorsOf(whole, ofA);
     int found = 0;
-    // Every d dividing a, one prime's exponent after another; false where it had to give up.
-    auto forD = [&](auto& self, int i, uint64_t d) -> bool {
+    // Every d dividing a, one prime's exponent after another, with its prime factors (the first
+    // countD of ofD), so that none needs factoring again; false where it had to give up.
+    PrimePower ofD[15];
+    auto forD = [&](auto& self, int i, int countD, uint64_t d) -> bool {
         if (i == countA) {
             int count;
-            const PellSolution* part = primitivePart(basis, rows, d, count);
+            const PellSolution* part = primitivePart(basis, rows, d, ofD, countD, count);
             if (count < 0) return false;
             const int64_t times = static_cast<int64_t>(whole / d), reach = (int64_t{1} << 32) / times;
             for (int j = 0; j < count; ++j) {
@@ -193,11 +197,13 @@ int rowSolutions(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, P
             }
             return true;
         }
-        for (int e = 0; e <= ofA[i].exponent; ++e, d *= ofA[i].prime)
-            if (!self(self, i + 1, d)) return false;
+        for (int e = 0; e <= ofA[i].exponent; ++e, d *= ofA[i].prime) {
+            if (e > 0) ofD[countD] = {ofA[i].prime, e};
+            if (!self(self, i + 1, countD + (e > 0 ? 1 : 0), d)) return false;
+        }
         return true;
     };
-    return forD(forD, 0, 1) ? found : -1;
+    return forD(forD, 0, 0, 1) ? found : -1;
 }
 
 // The Y = n . b1 of the points of whole length on the row a, where b1 has none: with D = |b1|^2,

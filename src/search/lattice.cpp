@@ -89,10 +89,12 @@ const SolvedRows& rowsOf(const LatticeBasis& basis) {
     return rows;
 }
 
-// The prime factors of a^2 * |b2 x b1|^2 (a != 0) into `primes`, ascending; returns how many.
 int rowFactors(const SolvedRows& rows, int64_t a, PrimePower primes[30]) {
     PrimePower ofA[15];
-    const int countA = primeFactorsOf(static_cast<std::uint64_t>(a < 0 ? -a : a), ofA);
+    return rowFactorsOf(rows, ofA, primeFactorsOf(static_cast<std::uint64_t>(a < 0 ? -a : a), ofA), primes);
+}
+
+int rowFactorsOf(const SolvedRows& rows, const PrimePower* ofA, int countA, PrimePower primes[30]) {
     int count = 0;
     for (int i = 0, j = 0; i < countA || j < rows.crossCount;) {
         if (j == rows.crossCount || (i < countA && ofA[i].prime < rows.cross[j].prime))

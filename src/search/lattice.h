@@ -136,6 +136,8 @@ inline bool sameBasis(const LatticeBasis& p, const LatticeBasis& q) {
 const SolvedRows& rowsOf(const LatticeBasis& basis);
 // The prime factors of a^2 * |b2 x b1|^2 (a != 0) into `primes`, ascending; returns how many.
 int rowFactors(const SolvedRows& rows, std::int64_t a, PrimePower primes[30]);
+// The same from the prime factors of |a| (ascending), where they are known.
+int rowFactorsOf(const SolvedRows& rows, const PrimePower* ofA, int countA, PrimePower primes[30]);
 // The b within `bs` of the row a (not 0) whose points have a whole length, where b1 has none
 // (solved and kept); -1 where the row must be walked, or where they are more than `room`.
 int pellOnRow(const LatticeBasis& basis, std::int64_t a, Range bs, std::int64_t out[], int room);
