@@ -454,6 +454,73 @@ TEST(NegativePellSolutions, PlantedSolutionsAtTheSizesOfTheWidestBounds) {
     EXPECT_LT(gaveUp, 20);
 }
 
+TEST(NegativePellSolutions, PlantedSolutionsWithNBeyondTwoTo88) {
+    // The longest rows of the widest bounds far from 0 have N = a^2 |b2 x b1|^2 up to D * 2^64,
+    // past 2^88 where |b1|^2 passes 2^24. A solution whose x and y have no common divisor, with
+    // N of 2^88 to 2^92, is planted as the product of one of x^2 - D*y^2 = -N1 and one of
+    // u^2 - D*v^2 = N2 (N = N1 * N2, each below 2^64 and factored alone): it must come out with
+    // its mirror image, and whatever else comes out must solve the equation.
+    std::mt19937_64 random(88);
+    int tried = 0, gaveUp = 0;
+    const int64_t yMax = int64_t{1} << 33;
+    while (tried < 200) {
+        const uint64_t D = (uint64_t{1} << 24) + random() % ((uint64_t{1} << 31) - (uint64_t{1} << 24));
+        if (rootIfSquare(D) >= 0) continue;
+        const double root = std::sqrt(static_cast<double>(D));
+        // x1 and u - sqrt(D)*v of magnitudes log-uniform up to 2^40 and 2^20.
+        const int64_t y1 = int64_t{1} << (10 + random() % 8), v = 1 + static_cast<int64_t>(random() % 8);
+        const int64_t x1 = 1 + static_cast<int64_t>(random() % (uint64_t{1} << (1 + random() % 39)));
+        const int64_t u = static_cast<int64_t>(root * static_cast<double>(v)) + 2 + static_cast<int64_t>(random() % (uint64_t{1} << (1 + random() % 19)));
+        const Wide N1 = Wide(D) * y1 * y1 - Wide(x1) * x1, N2 = Wide(u) * u - Wide(D) * v * v;
+        if (x1 <= 0 || N1 <= 0 || N2 <= 0 || N1 >= (Wide{1} << 63) || N2 >= (Wide{1} << 63)) continue;
+        const Wide x = Wide(x1) * u + Wide(D) * y1 * v, y = Wide(x1) * v + Wide(y1) * u;
+        __extension__ using Unsigned = unsigned __int128;
+        const Unsigned N = static_cast<Unsigned>(N1) * static_cast<Unsigned>(N2);
+        // Half of them from 1.625 * 2^91 on, where the first step's estimate in a double misses
+        // by more than its remainder holds for some of the roots.
+        const Unsigned least = tried % 2 == 0 ? Unsigned{13} << 88 : Unsigned{1} << 88;
+        if (y > yMax || x >= (Wide{1} << 62) || N < least || N >= (Unsigned{1} << 92) ||
+            greatestCommonDivisor(static_cast<int64_t>(x), static_cast<int64_t>(y)) != 1)
+            continue;
+        ++tried;
+        bool gave;
+        const auto got = pellSolutions(D, timesFactors(factorsOf(static_cast<uint64_t>(N1)), static_cast<uint64_t>(N2), 1), yMax, gave);
+        if (gave) {
+            ++gaveUp;  // a prime of D above 64 divides N, or the roots are too many to follow
+            continue;
+        }
+        for (auto [gy, gx] : got) ASSERT_EQ(Unsigned(Wide(D) * gy * gy - Wide(gx) * gx), N) << "D = " << D;
+        for (int64_t sign : {-1, 1})
+            ASSERT_TRUE(std::find(got.begin(), got.end(), std::pair<int64_t, int64_t>{static_cast<int64_t>(y), sign * static_cast<int64_t>(x)}) !=
+                        got.end())
+                << "D = " << D << ", x = " << static_cast<int64_t>(x) << ", y = " << static_cast<int64_t>(y);
+    }
+    EXPECT_LT(gaveUp, 20);
+}
+
+TEST(NegativePellSolutions, NoneWhereNPassesDTimesTheSquareOfTheLargestY) {
+    // N = D*y^2 - x^2 <= D*yMax^2: at that N the one solution is (0, yMax); beyond it there is
+    // none, which is told without giving up, however large N is (up to 2^100).
+    for (uint64_t D : {7ull, 1000003ull, 4294967291ull}) {
+        for (int64_t yMax : {int64_t{12}, int64_t{1} << 20, int64_t{1} << 33}) {
+            const std::vector<PrimePower> at = timesFactors(factorsOf(D), static_cast<uint64_t>(yMax), 2);
+            bool gave;
+            const auto got = pellSolutions(D, at, yMax, gave);
+            if (!gave) {
+                EXPECT_EQ(got, (std::vector<std::pair<int64_t, int64_t>>{{yMax, 0}})) << "D = " << D << ", y up to " << yMax;
+            }
+            // D*yMax^2 + 1 (factored where it fits 64 bits), and 3^60 * 5^5, far beyond.
+            const Wide beyond = Wide(D) * yMax * yMax + 1;
+            if (beyond < (Wide{1} << 64)) {
+                EXPECT_TRUE(pellSolutions(D, factorsOf(static_cast<uint64_t>(beyond)), yMax, gave).empty());
+                EXPECT_FALSE(gave) << "D = " << D << ", y up to " << yMax;
+            }
+            EXPECT_TRUE(pellSolutions(D, {{3, 60}, {5, 5}}, yMax, gave).empty());
+            EXPECT_FALSE(gave) << "D = " << D << ", y up to " << yMax;
+        }
+    }
+}
+
 TEST(NegativePellSolutions, WhereNHoldsTheSquareOfALargePrime) {
     // A solution times (u + v sqrt D)^2, where u^2 - D*v^2 = p is a prime above 64, solves the
     // equation for N times p^2, and usually has no common divisor: its roots modulo p^2 must

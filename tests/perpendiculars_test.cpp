@@ -52,12 +52,16 @@ std::vector<Perpendicular> listed(int64_t w1, int64_t w2, int64_t w3, Range n1s,
 }
 
 // What the walk over the lattice visits, put in the order of (n2, n3).
-std::vector<Perpendicular> listedFromLattice(int64_t w1, int64_t w2, int64_t w3, Range n1s, Range n2s, Range n3s) {
+std::vector<Perpendicular> listedFromLattice(int64_t w1, int64_t w2, int64_t w3, Range n1s, Range n2s, Range n3s,
+                                             const Range* outer = nullptr) {
     std::vector<Perpendicular> list;
-    forEachPerpendicularInLattice(w1, w2, w3, n1s, n2s, n3s, [&](const Perpendicular& n) {
-        list.push_back(n);
-        return true;
-    });
+    forEachPerpendicularInLattice(
+        w1, w2, w3, n1s, n2s, n3s,
+        [&](const Perpendicular& n) {
+            list.push_back(n);
+            return true;
+        },
+        nullptr, outer);
     std::sort(list.begin(), list.end(), inSearchOrder<Perpendicular>);
     return list;
 }
@@ -423,6 +427,58 @@ TEST(PerpendicularLattice, RowsOfALongB1SolvedAsTheirPlainWalkFindsThem) {
         }
     }
     EXPECT_GE(found, 12u * 5);
+}
+
+TEST(PerpendicularLattice, RowsLongInAnOuterBoxSolvedWhereTheyAreShort) {
+    // The boxes of the larger k at the widest bounds cross the rows of a long b1 for a fraction
+    // of their length: where the caller names an outer box, rows long there are solved (and
+    // kept for the other boxes) however short they are in the box. Lattices around a planted
+    // n0 of whole length (as above), boxes of a few hundred points per row around n0 and its
+    // multiples within the 32-bit box, against the same boxes walked point by point; the row
+    // through n0 is kept afterwards.
+    std::mt19937_64 random(1912);
+    int lattices = 0;
+    std::size_t found = 0;
+    const Range all{INT_MIN, INT_MAX}, outer[3] = {all, all, all};
+    while (lattices < 12) {
+        auto draw = [&](int64_t most) { return static_cast<int64_t>(random() % static_cast<uint64_t>(2 * most + 1)) - most; };
+        const int64_t m = draw(150), n = draw(150), p = draw(150), q = draw(150);
+        const int64_t n0[3] = {m * m + n * n - p * p - q * q, 2 * (m * q + n * p), 2 * (n * q - m * p)};
+        const int64_t u[3] = {draw(20000), draw(20000), draw(20000)};
+        const int64_t w[3] = {n0[1] * u[2] - n0[2] * u[1], n0[2] * u[0] - n0[0] * u[2], n0[0] * u[1] - n0[1] * u[0]};
+        if (m * m + n * n + p * p + q * q < 4096 || w[0] == 0 || std::abs(w[0]) > INT_MAX || std::abs(w[1]) > INT_MAX ||
+            std::abs(w[2]) > INT_MAX || n0[1] == n0[2])
+            continue;
+        const LatticeBasis basis = perpendicularBasis(w[0], w[1], w[2]);
+        const int64_t* b1 = basis.b1;
+        const uint64_t D = squaredLength(b1[0], b1[1], b1[2]);
+        if (D < kPellRowsBelow || D >= kLongPellRowsBelow || rootIfSquare(D) >= 0) continue;
+        ++lattices;
+        SCOPED_TRACE("w = (" + std::to_string(w[0]) + ", " + std::to_string(w[1]) + ", " + std::to_string(w[2]) + ")");
+        for (int64_t times : {1, 3, -2}) {
+            // A box around times * n0 that holds some 600 points of each row crossing it.
+            Range box[3];
+            for (int i = 0; i < 3; ++i) {
+                const int64_t reach = 300 * std::max<int64_t>(1, std::abs(b1[i]));
+                box[i] = {times * n0[i] - reach, times * n0[i] + reach};
+            }
+            const std::vector<Perpendicular> want = listedFromLattice(w[0], w[1], w[2], box[0], box[1], box[2]);
+            ASSERT_TRUE(std::any_of(want.begin(), want.end(), [&](const Perpendicular& x) { return x.n2 == times * n0[1]; }));
+            expectSameList(listedFromLattice(w[0], w[1], w[2], box[0], box[1], box[2], outer), want);
+            if (HasFailure()) return;
+            found += want.size();
+        }
+        // The row through n0 was solved for the outer box's sake, and kept (the tiny sizes may
+        // have dropped it since).
+        const int64_t* b2 = basis.b2;
+        const int64_t c[3] = {b2[1] * b1[2] - b2[2] * b1[1], b2[2] * b1[0] - b2[0] * b1[2], b2[0] * b1[1] - b2[1] * b1[0]};
+        const int64_t x[3] = {n0[1] * b1[2] - n0[2] * b1[1], n0[2] * b1[0] - n0[0] * b1[2], n0[0] * b1[1] - n0[1] * b1[0]};
+        const int i = c[0] != 0 ? 0 : c[1] != 0 ? 1 : 2;
+        if (kSolvedRowCapacity > 1000) {
+            EXPECT_GE(keptRowCount(basis, x[i] / c[i]), 1);
+        }
+    }
+    EXPECT_GE(found, 12u * 3);
 }
 
 TEST(PerpendicularLattice, BoxesOfOneLatticeInTurnPassTheRowsKeptWithoutPoints) {

@@ -185,6 +185,9 @@ void emitSearchingAnew(Walk& walk, const int64_t F[3], Range ks) {
         // beyond a fraction of a second, since the walk in order hands on exercises as it goes.
         uint32_t size = 0;
         int64_t budget = std::clamp(kPointsPerN2 * (n2s.hi - n2s.lo + 1), kLongestListing, kLongestWalk);
+        // Every box of this loop lies within the bounds' own: rows long there are solved once
+        // and kept for all of them (the box of k = 1 nearly fills it).
+        const Range bounds[3] = {walk.all, walk.all, walk.all};
         const bool walked = w3 != 0 && n2s.hi - n2s.lo >= kLatticeFrom && forEachPerpendicularInLattice(
             w1, w2, w3, n1s, n2s, n3s,
             [&](const Perpendicular& n) {
@@ -193,7 +196,7 @@ void emitSearchingAnew(Walk& walk, const int64_t F[3], Range ks) {
                 found[size++] = n;
                 return true;
             },
-            &budget);
+            &budget, bounds);
         if (walked) {
             std::sort(found, found + size, inSearchOrder<Perpendicular>);
             for (uint32_t i = 0; i < size; ++i) emit(walk, k, found[i].n1, found[i].n2, found[i].n3, found[i].root);

@@ -35,7 +35,11 @@ struct SolvedRowCache {
 SolvedRowCache rowCache;
 
 bool kept(const SolvedRowSlot& slot, const int64_t key[7]) {
-    return slot.epoch == rowCache.epoch && std::equal(key, key + 7, slot.key);
+    if (slot.epoch != rowCache.epoch) return false;
+    // Component by component: std::equal calls memcmp, which costs more than the seven.
+    for (int i = 0; i < 7; ++i)
+        if (slot.key[i] != key[i]) return false;
+    return true;
 }
 
 // The slot of the row a of `basis`, with its key written to `key`: the one that keeps it, or
@@ -73,7 +77,7 @@ SolvedRowSlot& slotOf(const LatticeBasis& basis, int64_t a, int64_t key[7]) {
 struct NotedRow {
     uint32_t generation;  // the notes' generation when the row was noted; any other: not noted
     uint32_t start;       // its first Y in rowCache.ys
-    int count;            // how many Y it has, or -1: the row is to be walked
+    int count;            // how many Y it has, -1: the row is to be walked, or kRowNotKept: not kept
 };
 
 struct RowNotes {
@@ -82,6 +86,7 @@ struct RowNotes {
     uint32_t generation = 1;       // notes of this generation are valid
     NotedRow rows[kNotedRows];     // by |a|
     uint64_t withoutPoints[(kNotedRows + 63) / 64];  // bit |a|: the row is noted and holds no point of whole length
+    uint64_t markedWords = 0;      // how many words of withoutPoints, from the first, may hold a bit
 };
 
 RowNotes notes;
@@ -93,8 +98,10 @@ NotedRow* noteOf(const LatticeBasis& basis, int64_t a) {
     if (notes.epoch != rowCache.epoch || !sameBasis(basis, notes.basis)) {
         notes.basis = basis;
         notes.epoch = rowCache.epoch;
-        // A few hundred bytes, cleared: the runs of rows without points are found by these bits.
-        std::fill(std::begin(notes.withoutPoints), std::end(notes.withoutPoints), uint64_t{0});
+        // The words that hold a bit are cleared: the runs of rows without points are found by
+        // them. (Only those: some lattices have a few rows, and they come by the ten thousand.)
+        std::fill(notes.withoutPoints, notes.withoutPoints + notes.markedWords, uint64_t{0});
+        notes.markedWords = 0;
         if (++notes.generation == 0) {
             // After 2^32 generations old notes could look new again: they are cleared instead.
             for (NotedRow& row : notes.rows) row.generation = 0;
@@ -112,7 +119,10 @@ void note(const LatticeBasis& basis, int64_t a, const SolvedRowSlot& slot) {
     if (!row) return;
     *row = {notes.generation, slot.start, slot.count};
     const uint64_t place = static_cast<uint64_t>(row - notes.rows);
-    if (slot.count == 0) notes.withoutPoints[place / 64] |= uint64_t{1} << (place % 64);
+    if (slot.count == 0) {
+        notes.withoutPoints[place / 64] |= uint64_t{1} << (place % 64);
+        notes.markedWords = std::max(notes.markedWords, place / 64 + 1);
+    }
 }
 
 // The solutions of the row d's equation (solvedRow below) whose Y and m have no common divisor
@@ -210,7 +220,7 @@ int rowSolutions(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, P
 // D*|n|^2 = Y^2 + a^2*|b2 x b1|^2 makes (Y, |n|) a solution of Y^2 - D*m^2 = -a^2*|b2 x b1|^2.
 // Sets `count` to how many, or to -1 where the row must be walked.
 const int64_t* solvedRow(const LatticeBasis& basis, int64_t a, int& count) {
-    if (const NotedRow* row = noteOf(basis, a); noted(row)) {
+    if (const NotedRow* row = noteOf(basis, a); noted(row) && row->count != kRowNotKept) {
         count = row->count;
         return rowCache.ys + row->start;
     }
@@ -272,10 +282,17 @@ int pellOnRow(const LatticeBasis& basis, int64_t a, Range bs, int64_t out[], int
 
 
 int keptRowCount(const LatticeBasis& basis, int64_t a) {
-    if (const NotedRow* row = noteOf(basis, a); noted(row)) return row->count;
+    NotedRow* row = noteOf(basis, a);
+    if (noted(row)) return row->count;
     int64_t key[7];
     const SolvedRowSlot& slot = slotOf(basis, a, key);
-    if (!kept(slot, key)) return kRowNotKept;
+    if (!kept(slot, key)) {
+        // Noted as not kept: each box asks twice, and at the widest bounds most rows are met
+        // for the first time, by the ten thousand for each direction, each slot a miss of the
+        // processor's cache. (Only solving the row keeps it, and that notes it anew.)
+        if (row) *row = {notes.generation, 0, kRowNotKept};
+        return kRowNotKept;
+    }
     note(basis, a, slot);
     return slot.count;
 }

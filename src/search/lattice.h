@@ -75,6 +75,11 @@ inline Range currentSpan(const RowSpans& spans) {
     return bs;
 }
 
+// The b of the row a alone: the points a*b2 + b*b1 within `box` (three ranges).
+inline Range rowSpanOf(const std::int64_t b1[3], const std::int64_t b2[3], const Range box[3], std::int64_t a) {
+    return currentSpan(rowSpansFrom(b1, b2, box, a));
+}
+
 // On by `rows` rows at once. (The products stay far below 2^63: the remainders' growth is below
 // the divisor, a component of b1 (below 2^17), `rows` below the number of rows of a box, and the
 // quotients' growth over them below the b of the box.)
@@ -170,9 +175,12 @@ std::int64_t firstUnmarkedRow(const std::uint64_t marks[], std::uint64_t places,
 // no useful order. Stops when `visit` returns false, and then returns false itself; where the
 // box holds more points (each row counting one more) than `budget`, it visits none, counts them
 // off there until it runs out (so that `*budget` < 0 tells) and returns false. w1 != 0.
+// `outer`, where given, is a box (three ranges) around this one that the caller walks too: a row
+// long there is solved for here however short it is here, since it is solved once and kept.
 template <typename Visit>
 bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_t w3, Range n1s, Range n2s,
-                                   Range n3s, Visit&& visit, std::int64_t* budget = nullptr) {
+                                   Range n3s, Visit&& visit, std::int64_t* budget = nullptr,
+                                   const Range* outer = nullptr) {
     if (n1s.lo > n1s.hi || n2s.lo > n2s.hi || n3s.lo > n3s.hi) return true;
     const LatticeBasis basis = perpendicularBasis(w1, w2, w3);
     const std::int64_t* b1 = basis.b1;
@@ -206,18 +214,28 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     // passes quicker than they are solved or looked up, since few come back: only rows from
     // kLongPellRowFrom points on are solved there, and only they are looked up. (At the widest
     // bounds such rows hold a million points each, which the sieve took a tenth of a
-    // millisecond for.)
+    // millisecond for.) A row counts as long where it is long in the outer box: the boxes of
+    // the larger k at the widest bounds hold thousands of rows each, a fraction of the length
+    // they have in the box of k = 1, which solves them anyway.
     const bool pellRows = !squareB1 && b1Squared < kLongPellRowsBelow;
     const bool shortB1 = b1Squared < kPellRowsBelow;
     const std::int64_t pellFrom = shortB1 ? kPellRowFrom : kLongPellRowFrom;
+    // (The span in the outer box costs divisions, and is asked for only where the row is short
+    // here.)
+    auto longRow = [&](std::int64_t a, Range bs) {
+        if (bs.hi - bs.lo >= pellFrom) return true;
+        if (!outer) return false;
+        const Range there = rowSpanOf(b1, b2, outer, a);
+        return there.hi - there.lo >= pellFrom;
+    };
     auto keptCount = [&](std::int64_t a, Range bs) {
-        const bool asked = a != 0 && bs.lo <= bs.hi && (shortB1 || bs.hi - bs.lo >= pellFrom);
+        const bool asked = a != 0 && bs.lo <= bs.hi && (shortB1 || longRow(a, bs));
         return pellRows && asked ? keptRowCount(basis, a) : kRowNotKept;
     };
     auto solved = [&](std::int64_t a, Range bs, bool kept) {
         if (a == 0) return false;
         if (squareB1) return bs.hi - bs.lo >= kSquareRowFrom;
-        return pellRows && (bs.hi - bs.lo >= pellFrom || kept);
+        return pellRows && (kept || longRow(a, bs));
     };
     // Where b1 has a whole length, the row through 0 still holds none that serves if n2 and n3
     // are equal all along it, or one of them is 0 all along it and w has a component 0 (w2 = 0

@@ -334,12 +334,19 @@ int primeFactorsOf(uint64_t n, PrimePower out[15]) {
             }
         out[count++] = PrimePower{p, 1};
     };
-    for (uint64_t p = 2; p < 1024 && n > 1; p += p == 2 ? 1 : 2)
+    // Trial division up to 1024, or until the square of the divisor passes what is left, which
+    // is then 1 or a prime (the rows of a lattice, by the ten thousand for each direction at the
+    // widest bounds, have their |a| factored: mostly numbers below 2^16).
+    uint64_t p = 2;
+    for (; p < 1024 && p * p <= n; p += p == 2 ? 1 : 2)
         while (n % p == 0) {
             n /= p;
             take(p);
         }
-    if (n > 1) splitLarge(n, take);
+    if (n > 1 && p * p > n)
+        take(n);
+    else if (n > 1)
+        splitLarge(n, take);
     std::sort(out, out + count, [](const PrimePower& a, const PrimePower& b) { return a.prime < b.prime; });
     return count;
 }

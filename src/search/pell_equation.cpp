@@ -16,6 +16,7 @@
 // D < 5 the fractions beside them), and take each solution with its mirror image.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "number_theory.h"
@@ -32,7 +33,10 @@ __extension__ using Unsigned = unsigned __int128;
 constexpr int kMostRoots = 1 << 12;     // square roots of D modulo one m followed at most
 constexpr int kMostPrimeRoots = 256;    // square roots of D modulo one prime power at most
 constexpr int kMostPrimes = 30;         // different primes of N (those of a and of a cross product)
-constexpr Unsigned kLargestN = Unsigned{1} << 88;  // beyond, the continued fraction's products could pass 2^127
+// Beyond this N, the continued fraction's products could pass 2^127, or the estimate of its
+// first step (followRoot) could miss by more than its remainder holds: 2^92 with a long double
+// of 64 bits (x86, and the page's 128), 2^88 with one no wider than a double.
+constexpr Unsigned kLargestN = std::numeric_limits<long double>::digits >= 64 ? Unsigned{1} << 92 : Unsigned{1} << 88;
 
 // a*b modulo m, for a, b < m. Moduli pass 2^64 only where N does (rarely): then by doubling.
 Unsigned productModulo(Unsigned a, Unsigned b, Unsigned m) {
@@ -175,10 +179,16 @@ void take(Solving& solving, Signed x, Signed y) {
 // give.
 void followRoot(Solving& solving, const Signed z, const Signed m, int64_t f) {
     const Signed D = solving.D, reach = solving.yMax / f;
-    // (D - P^2) / m, whose square may pass 2^127: a double's estimate, then the exact
-    // remainder of the product, which wraps around 2^128 alike on both sides.
-    const Signed estimate = static_cast<Signed>((static_cast<double>(D) - static_cast<double>(z) * static_cast<double>(z)) /
-                                                static_cast<double>(m));
+    // (D - P^2) / m, whose square may pass 2^127: an estimate, then the exact remainder of the
+    // product, which wraps around 2^128 alike on both sides, so that the estimate's error times
+    // m must stay below 2^127. A double's 53 bits keep it within 2^36 of the quotient (below
+    // m / 4) for m below 2^88; beyond, a long double's 64 bits keep it within 2^29 up to 2^92
+    // (slower, and needed only by the longest rows of the widest bounds).
+    auto estimateIn = [&](auto real) {
+        using Real = decltype(real);
+        return static_cast<Signed>((static_cast<Real>(D) - static_cast<Real>(z) * static_cast<Real>(z)) / static_cast<Real>(m));
+    };
+    const Signed estimate = m < (Signed{1} << 88) ? estimateIn(0.0) : estimateIn(0.0L);
     const Unsigned rest = static_cast<Unsigned>(D) - static_cast<Unsigned>(z) * static_cast<Unsigned>(z) -
                           static_cast<Unsigned>(estimate) * static_cast<Unsigned>(m);
     Signed before = estimate + static_cast<Signed>(rest) / m;  // Q of the step before
@@ -189,7 +199,7 @@ void followRoot(Solving& solving, const Signed z, const Signed m, int64_t f) {
         if (D * Y * Y - x * x == m) take(solving, x * f, Y * f);
     };
     // x*y + z, into `out`; false where that passes 64 bits in 64 (in 128 bits the values stay
-    // far below 2^127: m < 2^88, partial quotients below m, Y below 2^34 times one).
+    // below 2^127: m < 2^92, partial quotients below m, Y below 2^34 times one).
     auto mulAdd = [](auto x, auto y, auto c, auto& out) {
         if constexpr (sizeof(x) == sizeof(int64_t)) {
             decltype(x) product;
@@ -302,12 +312,16 @@ bool followEveryRoot(Solving& solving, const PrimePower* primes, int count, cons
 int negativePellSolutions(uint64_t D, const PrimePower* primes, int count, int64_t yMax, PellSolution out[], int room,
                           uint64_t primeTo) {
     if (count > kMostPrimes) return -1;
+    // N = D*y^2 - x^2 is at most D*yMax^2 (below 2^100): an N beyond has no solution, which
+    // the rows of the widest bounds far from 0 often are.
+    const Unsigned most = static_cast<Unsigned>(D) * static_cast<Unsigned>(yMax) * static_cast<Unsigned>(yMax);
     Unsigned N = 1;
     for (int i = 0; i < count; ++i)
         for (int e = 0; e < primes[i].exponent; ++e) {
-            if (N >= kLargestN / primes[i].prime) return -1;
+            if (N > most / primes[i].prime) return 0;
             N *= primes[i].prime;
         }
+    if (N >= kLargestN) return -1;
     Solving solving{D, static_cast<int64_t>(std::sqrt(static_cast<double>(D))), yMax, out, room, 0, false};
     while (static_cast<uint64_t>(solving.root + 1) * static_cast<uint64_t>(solving.root + 1) <= D) ++solving.root;
     while (static_cast<uint64_t>(solving.root) * static_cast<uint64_t>(solving.root) > D) --solving.root;
