@@ -375,42 +375,64 @@ TEST(PerpendicularLattice, LongRowsWithoutWholeB1SolvedFor) {
             }
 }
 
-TEST(PerpendicularLattice, RowsOfALongB1SolvedAsTheirPlainWalkFindsThem) {
-    // Where |b1|^2 is 2^24 or more, the rows of a lattice are solved for only where they are
-    // long (a million points at the widest bounds): rows through a planted n0 of whole length
-    // (n0 = (m^2 + n^2 - p^2 - q^2, 2(mq + np), 2(nq - mp)), of length m^2 + n^2 + p^2 + q^2
-    // beyond 4096, in the lattice of w = n0 x u) and through its multiples, whose a have
-    // divisors that other rows share, and rows beside them, 2^17 points each, against walking
-    // each point of the row.
-    std::mt19937_64 random(2412);
-    int lattices = 0;
-    std::size_t found = 0;
-    while (lattices < 12) {
-        auto draw = [&](int64_t most) { return static_cast<int64_t>(random() % static_cast<uint64_t>(2 * most + 1)) - most; };
+// A lattice of |b1|^2 from 2^24 to 2^32 (b1 of no whole length) around a planted n0 of whole
+// length beyond 4096: n0 = (m^2 + n^2 - p^2 - q^2, 2(mq + np), 2(nq - mp)), of length
+// m^2 + n^2 + p^2 + q^2, in the lattice of w = n0 x u, with n0 = a0*b2 + b0*b1. Drawn until one
+// serves.
+struct PlantedLattice {
+    int64_t w[3];        // the direction
+    int64_t n0[3];       // the planted point
+    LatticeBasis basis;  // the lattice's reduced basis
+    int64_t a0, b0;      // n0's row and place on it
+};
+
+PlantedLattice plantedLattice(std::mt19937_64& random) {
+    auto draw = [&](int64_t most) { return static_cast<int64_t>(random() % static_cast<uint64_t>(2 * most + 1)) - most; };
+    for (;;) {
         const int64_t m = draw(150), n = draw(150), p = draw(150), q = draw(150);
-        const int64_t n0[3] = {m * m + n * n - p * p - q * q, 2 * (m * q + n * p), 2 * (n * q - m * p)};
+        PlantedLattice planted{};
+        int64_t* n0 = planted.n0;
+        int64_t* w = planted.w;
+        n0[0] = m * m + n * n - p * p - q * q, n0[1] = 2 * (m * q + n * p), n0[2] = 2 * (n * q - m * p);
         const int64_t u[3] = {draw(20000), draw(20000), draw(20000)};
-        const int64_t w[3] = {n0[1] * u[2] - n0[2] * u[1], n0[2] * u[0] - n0[0] * u[2], n0[0] * u[1] - n0[1] * u[0]};
+        w[0] = n0[1] * u[2] - n0[2] * u[1], w[1] = n0[2] * u[0] - n0[0] * u[2], w[2] = n0[0] * u[1] - n0[1] * u[0];
         if (m * m + n * n + p * p + q * q < 4096 || w[0] == 0 || std::abs(w[0]) > INT_MAX || std::abs(w[1]) > INT_MAX ||
-            std::abs(w[2]) > INT_MAX)
+            std::abs(w[2]) > INT_MAX || n0[1] == n0[2])
             continue;
-        const LatticeBasis basis = perpendicularBasis(w[0], w[1], w[2]);
-        const int64_t* b1 = basis.b1;
-        const int64_t* b2 = basis.b2;
+        planted.basis = perpendicularBasis(w[0], w[1], w[2]);
+        const int64_t* b1 = planted.basis.b1;
+        const int64_t* b2 = planted.basis.b2;
         const uint64_t D = squaredLength(b1[0], b1[1], b1[2]);
         if (D < kPellRowsBelow || D >= kLongPellRowsBelow || rootIfSquare(D) >= 0) continue;
-        ++lattices;
-        // n0 = a0*b2 + b0*b1: n0 x b1 = a0 * (b2 x b1), one component that is not 0 tells a0.
+        // n0 x b1 = a0 * (b2 x b1): one component that is not 0 tells a0.
         const int64_t c[3] = {b2[1] * b1[2] - b2[2] * b1[1], b2[2] * b1[0] - b2[0] * b1[2], b2[0] * b1[1] - b2[1] * b1[0]};
         const int64_t x[3] = {n0[1] * b1[2] - n0[2] * b1[1], n0[2] * b1[0] - n0[0] * b1[2], n0[0] * b1[1] - n0[1] * b1[0]};
         const int i = c[0] != 0 ? 0 : c[1] != 0 ? 1 : 2;
-        const int64_t a0 = x[i] / c[i];
+        planted.a0 = x[i] / c[i];
         const int j = b1[0] != 0 ? 0 : b1[1] != 0 ? 1 : 2;
-        const int64_t b0 = (n0[j] - a0 * b2[j]) / b1[j];
-        ASSERT_EQ(a0 * b2[(j + 1) % 3] + b0 * b1[(j + 1) % 3], n0[(j + 1) % 3]);
-        SCOPED_TRACE("w = (" + std::to_string(w[0]) + ", " + std::to_string(w[1]) + ", " + std::to_string(w[2]) + ")");
+        planted.b0 = (n0[j] - planted.a0 * b2[j]) / b1[j];
+        return planted;
+    }
+}
+
+TEST(PerpendicularLattice, RowsOfALongB1SolvedAsTheirPlainWalkFindsThem) {
+    // Where |b1|^2 is 2^24 or more, the rows of a lattice are solved for only where they are
+    // long (a million points at the widest bounds): rows through a planted n0 of whole length
+    // and through its multiples, whose a have divisors that other rows share, and rows beside
+    // them, 2^17 points each, against walking each point of the row.
+    std::mt19937_64 random(2412);
+    std::size_t found = 0;
+    for (int lattice = 0; lattice < 12; ++lattice) {
+        const PlantedLattice planted = plantedLattice(random);
+        const int64_t* b1 = planted.basis.b1;
+        const int64_t* b2 = planted.basis.b2;
+        ASSERT_EQ(planted.a0 * b2[0] + planted.b0 * b1[0], planted.n0[0]);
+        ASSERT_EQ(planted.a0 * b2[1] + planted.b0 * b1[1], planted.n0[1]);
+        ASSERT_EQ(planted.a0 * b2[2] + planted.b0 * b1[2], planted.n0[2]);
+        SCOPED_TRACE("w = (" + std::to_string(planted.w[0]) + ", " + std::to_string(planted.w[1]) + ", " +
+                     std::to_string(planted.w[2]) + ")");
         for (auto [times, beside] : {std::pair{1, 0}, {2, 0}, {6, 0}, {-4, 0}, {1, 1}, {2, -1}, {12, 0}}) {
-            const int64_t a = times * a0 + beside, middle = times * b0;
+            const int64_t a = times * planted.a0 + beside, middle = times * planted.b0;
             if (a == 0) continue;  // (the row through 0 is never solved for)
             const Range bs{middle - (1 << 16), middle + (1 << 16)};
             std::vector<int64_t> want;
@@ -418,7 +440,7 @@ TEST(PerpendicularLattice, RowsOfALongB1SolvedAsTheirPlainWalkFindsThem) {
                 if (rootIfSquare(squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2])) >= 0)
                     want.push_back(b);
             int64_t out[kSquareRowRoom];
-            const int count = wholeOnRow(basis, a, bs, 64, out, kSquareRowRoom);
+            const int count = wholeOnRow(planted.basis, a, bs, 64, out, kSquareRowRoom);
             ASSERT_GE(count, 0) << "row " << a;
             std::vector<int64_t> got(out, out + count);
             std::sort(got.begin(), got.end());
@@ -432,28 +454,17 @@ TEST(PerpendicularLattice, RowsOfALongB1SolvedAsTheirPlainWalkFindsThem) {
 TEST(PerpendicularLattice, RowsLongInAnOuterBoxSolvedWhereTheyAreShort) {
     // The boxes of the larger k at the widest bounds cross the rows of a long b1 for a fraction
     // of their length: where the caller names an outer box, rows long there are solved (and
-    // kept for the other boxes) however short they are in the box. Lattices around a planted
-    // n0 of whole length (as above), boxes of a few hundred points per row around n0 and its
-    // multiples within the 32-bit box, against the same boxes walked point by point; the row
-    // through n0 is kept afterwards.
+    // kept for the other boxes) however short they are in the box. Boxes of a few hundred
+    // points per row around a planted n0 and its multiples, within the 32-bit box, against the
+    // same boxes walked point by point; the row through n0 is kept afterwards.
     std::mt19937_64 random(1912);
-    int lattices = 0;
     std::size_t found = 0;
     const Range all{INT_MIN, INT_MAX}, outer[3] = {all, all, all};
-    while (lattices < 12) {
-        auto draw = [&](int64_t most) { return static_cast<int64_t>(random() % static_cast<uint64_t>(2 * most + 1)) - most; };
-        const int64_t m = draw(150), n = draw(150), p = draw(150), q = draw(150);
-        const int64_t n0[3] = {m * m + n * n - p * p - q * q, 2 * (m * q + n * p), 2 * (n * q - m * p)};
-        const int64_t u[3] = {draw(20000), draw(20000), draw(20000)};
-        const int64_t w[3] = {n0[1] * u[2] - n0[2] * u[1], n0[2] * u[0] - n0[0] * u[2], n0[0] * u[1] - n0[1] * u[0]};
-        if (m * m + n * n + p * p + q * q < 4096 || w[0] == 0 || std::abs(w[0]) > INT_MAX || std::abs(w[1]) > INT_MAX ||
-            std::abs(w[2]) > INT_MAX || n0[1] == n0[2])
-            continue;
-        const LatticeBasis basis = perpendicularBasis(w[0], w[1], w[2]);
-        const int64_t* b1 = basis.b1;
-        const uint64_t D = squaredLength(b1[0], b1[1], b1[2]);
-        if (D < kPellRowsBelow || D >= kLongPellRowsBelow || rootIfSquare(D) >= 0) continue;
-        ++lattices;
+    for (int lattice = 0; lattice < 12; ++lattice) {
+        const PlantedLattice planted = plantedLattice(random);
+        const int64_t* w = planted.w;
+        const int64_t* n0 = planted.n0;
+        const int64_t* b1 = planted.basis.b1;
         SCOPED_TRACE("w = (" + std::to_string(w[0]) + ", " + std::to_string(w[1]) + ", " + std::to_string(w[2]) + ")");
         for (int64_t times : {1, 3, -2}) {
             // A box around times * n0 that holds some 600 points of each row crossing it.
@@ -470,12 +481,8 @@ TEST(PerpendicularLattice, RowsLongInAnOuterBoxSolvedWhereTheyAreShort) {
         }
         // The row through n0 was solved for the outer box's sake, and kept (the tiny sizes may
         // have dropped it since).
-        const int64_t* b2 = basis.b2;
-        const int64_t c[3] = {b2[1] * b1[2] - b2[2] * b1[1], b2[2] * b1[0] - b2[0] * b1[2], b2[0] * b1[1] - b2[1] * b1[0]};
-        const int64_t x[3] = {n0[1] * b1[2] - n0[2] * b1[1], n0[2] * b1[0] - n0[0] * b1[2], n0[0] * b1[1] - n0[1] * b1[0]};
-        const int i = c[0] != 0 ? 0 : c[1] != 0 ? 1 : 2;
         if (kSolvedRowCapacity > 1000) {
-            EXPECT_GE(keptRowCount(basis, x[i] / c[i]), 1);
+            EXPECT_GE(keptRowCount(planted.basis, planted.a0), 1);
         }
     }
     EXPECT_GE(found, 12u * 3);
