@@ -309,6 +309,31 @@ std::vector<PrimePower> timesFactors(std::vector<PrimePower> primes, uint64_t mo
     return primes;
 }
 
+TEST(HilbertSymbolOfMinus, MinusOneAtAnOddPrimeOnlyWhereTheConicHasNoWholePoint) {
+    // x^2 + g*y^2 = d*z^2 for g and d up to 60 (square factors and primes 3 mod 4 included),
+    // searched with y and z up to 60: where a symbol at an odd prime of g or d is -1 there is
+    // no point; and the symbols tell most of the equations without one found (the rest fail
+    // at 2, or have a point beyond).
+    int without = 0, told = 0;
+    for (uint64_t g = 1; g <= 60; ++g)
+        for (uint64_t d = 1; d <= 60; ++d) {
+            bool point = false;
+            for (int64_t y = 0; y <= 60 && !point; ++y)
+                for (int64_t z = 1; z <= 60 && !point; ++z) {
+                    const int64_t rest = static_cast<int64_t>(d) * z * z - static_cast<int64_t>(g) * y * y;
+                    point = rest >= 0 && rootIfSquare(static_cast<uint64_t>(rest)) >= 0;
+                }
+            bool minus = false;
+            for (uint64_t p = 3; p <= 59; p += 2)
+                if (isPrimeByTrialDivision(p) && (g % p == 0 || d % p == 0) && hilbertSymbolOfMinus(g, d, p) < 0) minus = true;
+            EXPECT_FALSE(point && minus) << "g = " << g << ", d = " << d;
+            without += !point;
+            told += minus;
+        }
+    EXPECT_GT(without, 1000);
+    EXPECT_GT(told * 10, without * 6);
+}
+
 TEST(NegativePellSolutions, EverySolutionUpToTheLargestYAgainstAPlainLoop) {
     // D of 2 and 3 (where a solution can be a fraction beside a convergent rather than one),
     // with square factors (8, 12, 18, 50: roots modulo powers of their primes are many or

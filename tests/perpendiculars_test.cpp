@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -265,7 +266,7 @@ TEST(PerpendicularLattice, StopsWhenTheVisitSaysSoOrTheBudgetRunsOut) {
     auto withBudget = [&](std::int64_t budget) {
         std::size_t found = 0;
         const bool complete = forEachPerpendicularInLattice(
-            1, 2, 3, box, box, box,
+            1, 3, 4, box, box, box,
             [&](const Perpendicular&) {
                 ++found;
                 return true;
@@ -277,11 +278,12 @@ TEST(PerpendicularLattice, StopsWhenTheVisitSaysSoOrTheBudgetRunsOut) {
     const std::int64_t plenty = 1000000;
     withBudget(plenty);
     const std::int64_t needed = plenty - withBudget(plenty).second;
-    // Where the rows are walked, every point of the box counts: with n1 = -2 n2 - 3 n3 the box
-    // holds 19*19 values of (n2, n3), of which those with n1 in -9..9 are the points. The build
+    // Where the rows are walked, every point of the box counts: with n1 = -3 n2 - 4 n3 the box
+    // holds 19*19 values of (n2, n3), of which those with n1 in -9..9 are the points (w = (1, 2,
+    // 3) would count none: its conic has no point, which ends the walk at once). The build
     // with tiny sizes solves every row of two points or more and keeps it, and a kept row counts
-    // 2, so there the box counts two for each of its dozen rows.
-    EXPECT_GT(needed, kPellRowFrom > 19 ? 19 * 3 : 19);
+    // 2, so there the box counts two for each of its eight rows (and one for the row through 0).
+    EXPECT_GT(needed, kPellRowFrom > 19 ? 19 * 3 : 12);
     EXPECT_EQ(withBudget(needed), std::pair(true, std::int64_t{0}));
     EXPECT_FALSE(withBudget(needed - 1).first);
     EXPECT_LT(withBudget(needed - 1).second, 0);
@@ -488,6 +490,39 @@ TEST(PerpendicularLattice, RowsLongInAnOuterBoxSolvedWhereTheyAreShort) {
     EXPECT_GE(found, 12u * 3);
 }
 
+TEST(PerpendicularLattice, LatticesWhoseConicHasNoPointHoldNone) {
+    // Where b1 has no whole length, a lattice whose conic Y^2 + |b2 x b1|^2 a^2 = |b1|^2 m^2
+    // has no point holds no point of whole length: small directions against the plain list of
+    // a box; and the walk of such a lattice, which visits nothing, against the walk in order
+    // in a box of many rows.
+    int without = 0, with = 0;
+    std::vector<std::array<int64_t, 3>> some[2];  // a few of either kind
+    for (int64_t w1 = 1; w1 <= 16; ++w1)
+        for (int64_t w2 = -16; w2 <= 16; ++w2)
+            for (int64_t w3 = -16; w3 <= 16; ++w3) {
+                const LatticeBasis basis = perpendicularBasis(w1, w2, w3);
+                const int64_t* b1 = basis.b1;
+                if (rootIfSquare(squaredLength(b1[0], b1[1], b1[2])) >= 0) continue;
+                const bool solvable = rowsOf(basis).solvable;
+                SCOPED_TRACE("w = (" + std::to_string(w1) + ", " + std::to_string(w2) + ", " + std::to_string(w3) + ")");
+                const std::vector<Perpendicular> list = plainList(w1, w2, w3, {-60, 60}, {-60, 60}, {-60, 60});
+                if (!solvable) {
+                    EXPECT_TRUE(list.empty());
+                }
+                without += !solvable;
+                with += solvable && !list.empty();
+                if ((solvable ? with : without) % 97 == 1) some[solvable].push_back({w1, w2, w3});
+            }
+    EXPECT_GT(without, 1000);
+    EXPECT_GT(with, 1000);
+    const Range wide{-3000, 3000};
+    for (const auto& kind : some)
+        for (const auto& w : kind) {
+            SCOPED_TRACE("w = (" + std::to_string(w[0]) + ", " + std::to_string(w[1]) + ", " + std::to_string(w[2]) + ")");
+            expectSameList(listedFromLattice(w[0], w[1], w[2], wide, wide, wide), listed(w[0], w[1], w[2], wide, wide, wide));
+        }
+}
+
 TEST(PerpendicularLattice, BoxesOfOneLatticeInTurnPassTheRowsKeptWithoutPoints) {
     // A direction of the bounds -50000000..900000000, whose boxes cross rows of thousands of
     // points, most of which hold no point of whole length: slabs of n2 in turn, overlapping, so
@@ -575,10 +610,14 @@ TEST(PerpendicularLattice, RowsPassedAreExactlyThoseKeptWithoutPoints) {
         int64_t w1, w2, w3;
         Range box;
     };
-    const Range across{-(1 << 20), 1 << 20}, far{-50000000, 900000000};
-    const Case cases[] = {{1000024, 1000025, 1000029, across}, {-50000000, -49999999, -49999519, far},
+    // (Lattices whose conic has points: the walk of the others solves no row. The boxes of a few
+    // million keep the rows through 0 in the build with tiny sizes, whose room the far ones
+    // run through.)
+    const Range across{-(1 << 20), 1 << 20}, far{-50000000, 900000000}, near{-3000000, 3000000};
+    const Case cases[] = {{1000024, 1000025, 1000029, across}, {-50000000, -49999999, -49999511, far},
                           {1000002, -1000010, 8, across},      {-50000000, -49999999, -49999520, far},
-                          {1000011, 1000012, 1000018, across}, {-50000000, -49999999, -49999519, far}};
+                          {1000011, 1000012, 1000018, across}, {-50000000, -49999999, -49999516, far},
+                          {-50000000, -49999999, -49999511, near}, {-50000000, -49999999, -49999516, near}};
     int passed = 0, kept = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE("w = (" + std::to_string(c.w1) + ", " + std::to_string(c.w2) + ", " + std::to_string(c.w3) + ")");

@@ -188,6 +188,7 @@ const PellSolution* primitivePart(const LatticeBasis& basis, const SolvedRows& r
 // again in each of its multiples, over three times the time a row takes at the widest bounds.
 int rowSolutions(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, PellSolution out[], int room) {
     const uint64_t whole = static_cast<uint64_t>(a < 0 ? -a : a);
+    if (!rows.solvable) return 0;
     PrimePower ofA[15];
     const int countA = primeFactorsOf(whole, ofA);
     int found = 0;

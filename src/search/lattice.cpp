@@ -73,20 +73,36 @@ SolvedRows solvedRowsOf(const LatticeBasis& basis) {
     const std::uint64_t cross = squaredLength(b2[1] * b1[2] - b2[2] * b1[1], b2[2] * b1[0] - b2[0] * b1[2],
                                               b2[0] * b1[1] - b2[1] * b1[0]);
     rows.crossCount = primeFactorsOf(cross, rows.cross);
+    rows.solvable = true;
+    if (rows.s > 0) return rows;
+    // With G = |b2 x b1|^2 and D = |b1|^2, the symbol (-G, D)_p at the odd primes of either
+    // (elsewhere it is 1, and at 2 the product of all of them decides it) tells whether the
+    // conic has points at all: -1 at one of them, and it has none.
+    PrimePower ofD[15];
+    const int countD = primeFactorsOf(rows.b1Squared, ofD);
+    auto forbids = [&](std::uint64_t p) { return p != 2 && hilbertSymbolOfMinus(cross, rows.b1Squared, p) < 0; };
+    for (int i = 0; i < countD; ++i) rows.solvable = rows.solvable && !forbids(ofD[i].prime);
+    for (int i = 0; i < rows.crossCount; ++i) rows.solvable = rows.solvable && !forbids(rows.cross[i].prime);
     return rows;
 }
 
+// The same, for the basis at hand: the boxes of one lattice come one after the other.
+LatticeBasis lastBasis{};
+SolvedRows lastRows{};
+
 }  // namespace
 
-// The same, for the basis at hand: the boxes of one lattice come one after the other.
 const SolvedRows& rowsOf(const LatticeBasis& basis) {
-    static LatticeBasis last{};
-    static SolvedRows rows{};
-    if (!sameBasis(basis, last) || rows.b1Squared == 0) {
-        rows = solvedRowsOf(basis);
-        last = basis;
+    if (lastRows.b1Squared == 0 || !sameBasis(basis, lastBasis)) {
+        lastRows = solvedRowsOf(basis);
+        lastBasis = basis;
     }
-    return rows;
+    return lastRows;
+}
+
+bool withoutWholePoints(const LatticeBasis& basis, int64_t rows) {
+    const bool known = lastRows.b1Squared != 0 && sameBasis(basis, lastBasis);
+    return (known || rows >= kSievedRowsFrom) && !rowsOf(basis).solvable;
 }
 
 int rowFactors(const SolvedRows& rows, int64_t a, PrimePower primes[30]) {

@@ -119,13 +119,17 @@ LatticeBasis perpendicularBasis(std::int64_t w1, std::int64_t w2, std::int64_t w
 // a*(b2 . b1) + |b1|^2*b: instead of walking the row, however long it is, they are solved for.
 // Where b1 has a whole length s, |n| = m is whole exactly when (s*m - Y)(s*m + Y) =
 // a^2*|b2 x b1|^2, and the points come from the divisors of that number. Where it has none,
-// (Y, m) solves the equation Y^2 - |b1|^2*m^2 = -a^2*|b2 x b1|^2 (number_theory.h).
+// (Y, m) solves the equation Y^2 - |b1|^2*m^2 = -a^2*|b2 x b1|^2 (number_theory.h). All rows
+// together are the conic Y^2 + |b2 x b1|^2*a^2 = |b1|^2*m^2, which where a Hilbert symbol
+// forbids it has no point but 0: then no row holds one (most lattices of the widest bounds, by
+// the ten thousand rows each, are so).
 struct SolvedRows {
     std::uint64_t b1Squared;  // |b1|^2
     std::int64_t s;           // the length of b1 where it is whole, else 0
     std::int64_t along;       // b2 . b1
     PrimePower cross[15];     // the prime factors of |b2 x b1|^2, which is the same for every row
     int crossCount;           // how many different ones
+    bool solvable;            // b1 of no whole length: false where no row holds a point of whole length
 };
 
 // Shared by the two files of the rows (lattice.cpp, the rows from divisors; kept_rows.cpp, the
@@ -139,6 +143,11 @@ inline bool sameBasis(const LatticeBasis& p, const LatticeBasis& q) {
 // What the rows of `basis` share, worked out again only when another basis comes (the boxes of
 // one lattice come one after the other).
 const SolvedRows& rowsOf(const LatticeBasis& basis);
+// True where b1 has no whole length and the conic of all rows has no point (SolvedRows), so
+// that no point of the lattice has a whole length, for a box of `rows` rows. Finding that out
+// factors |b1|^2 and |b2 x b1|^2, which boxes of a few rows do not make up for: there it is
+// told only where it is known already for the lattice.
+bool withoutWholePoints(const LatticeBasis& basis, std::int64_t rows);
 // The prime factors of a^2 * |b2 x b1|^2 (a != 0) into `primes`, ascending; returns how many.
 int rowFactors(const SolvedRows& rows, std::int64_t a, PrimePower primes[30]);
 // The same from the prime factors of |a| (ascending), where they are known.
@@ -208,6 +217,9 @@ bool forEachPerpendicularInLattice(std::int64_t w1, std::int64_t w2, std::int64_
     // length, no point of it has one but 0, which never serves (n2 = n3), so it is left out.
     const std::uint64_t b1Squared = squaredLength(b1[0], b1[1], b1[2]);
     const bool squareB1 = rootIfSquare(b1Squared) > 0;
+    // (A copy: handing `basis` itself to a function the compiler cannot see into cost the sieved
+    // walks below 2 % more instructions, measured.)
+    if (!squareB1 && withoutWholePoints(LatticeBasis{basis}, as.hi - as.lo + 1)) return true;
     // A row solved before (for another box of the same lattice) is kept, and then taken from
     // there however short it is. Where |b1|^2 reaches kPellRowsBelow, the rows are many and
     // short (some 700 of a few thousand points each at -1545548464..30858509), which the sieve

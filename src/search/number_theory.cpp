@@ -351,6 +351,35 @@ int primeFactorsOf(uint64_t n, PrimePower out[15]) {
     return count;
 }
 
+namespace {
+
+// The Jacobi symbol (a/n) for odd n >= 1, by reciprocity: no product, so no 128-bit remainders
+// for the primes beyond 2^32.
+int jacobiSymbol(uint64_t a, uint64_t n) {
+    int symbol = 1;
+    for (a %= n; a != 0; a %= n) {
+        for (; a % 2 == 0; a /= 2)
+            if (n % 8 == 3 || n % 8 == 5) symbol = -symbol;
+        std::swap(a, n);
+        if (a % 4 == 3 && n % 4 == 3) symbol = -symbol;
+    }
+    return n == 1 ? symbol : 0;
+}
+
+}  // namespace
+
+int hilbertSymbolOfMinus(uint64_t g, uint64_t d, uint64_t p) {
+    // With -g = p^alpha * u and d = p^beta * v (u, v prime to p): (-1)^(alpha*beta*(p-1)/2) *
+    // (u/p)^beta * (v/p)^alpha.
+    int alpha = 0, beta = 0;
+    for (; g % p == 0; g /= p) ++alpha;
+    for (; d % p == 0; d /= p) ++beta;
+    int symbol = alpha % 2 == 1 && beta % 2 == 1 && p % 4 == 3 ? -1 : 1;
+    if (beta % 2 == 1) symbol *= jacobiSymbol(p - g % p, p);
+    if (alpha % 2 == 1) symbol *= jacobiSymbol(d, p);
+    return symbol;
+}
+
 const uint64_t* squareCompletionsOf(uint64_t s, int& count) {
     // A number below 2^64 has at most 103,680 divisors, so fewer than 2^16 of them lie below
     // its root.

@@ -34,6 +34,11 @@ int squareCompletions(std::uint32_t s, std::int32_t out[120]);
 // the prime factors of s; `count` is set to how many. Valid until the next call.
 const std::uint64_t* squareCompletionsOf(std::uint64_t s, int& count);
 
+// The Hilbert symbol (-g, d)_p at an odd prime p, for g, d >= 1: 1 where x^2 + g*y^2 = d*z^2
+// has a solution other than 0 in the p-adic numbers, else -1. Where it is -1 at some p, the
+// equation has no whole solution other than 0 at all.
+int hilbertSymbolOfMinus(std::uint64_t g, std::uint64_t d, std::uint64_t p);
+
 // A prime and how often it divides a number.
 struct PrimePower {
     std::uint64_t prime;  // the prime
