@@ -90,10 +90,13 @@ SolvedRows solvedRowsOf(const LatticeBasis& basis) {
 LatticeBasis lastBasis{};
 SolvedRows lastRows{};
 
+// Whether lastRows are those of `basis`.
+bool known(const LatticeBasis& basis) { return lastRows.b1Squared != 0 && sameBasis(basis, lastBasis); }
+
 }  // namespace
 
 const SolvedRows& rowsOf(const LatticeBasis& basis) {
-    if (lastRows.b1Squared == 0 || !sameBasis(basis, lastBasis)) {
+    if (!known(basis)) {
         lastRows = solvedRowsOf(basis);
         lastBasis = basis;
     }
@@ -101,8 +104,7 @@ const SolvedRows& rowsOf(const LatticeBasis& basis) {
 }
 
 bool withoutWholePoints(const LatticeBasis& basis, int64_t rows) {
-    const bool known = lastRows.b1Squared != 0 && sameBasis(basis, lastBasis);
-    return (known || rows >= kSievedRowsFrom) && !rowsOf(basis).solvable;
+    return (known(basis) || rows >= kSievedRowsFrom) && !rowsOf(basis).solvable;
 }
 
 int rowFactors(const SolvedRows& rows, int64_t a, PrimePower primes[30]) {

@@ -61,9 +61,9 @@ struct PellSolution {
 // x, and returns how many there are (pell_equation.cpp); -1 where it gives up: more than
 // `room` of them, N of 2^92 or more (2^88 where a long double is no wider than a double) yet
 // not beyond D*yMax^2 (beyond, there is none), or too many square roots of D modulo N to
-// follow. With
-// `primeTo`, only those whose common divisor of x and y has none with it. For 2 <= D < 2^32
-// not a square, N >= 1 given by its prime factors (ascending, each once) and yMax < 2^34.
+// follow. With `primeTo`, only those whose common divisor of x and y has none with it. For
+// 2 <= D < 2^32 not a square, N >= 1 given by its prime factors (ascending, each once) and
+// yMax < 2^34.
 int negativePellSolutions(std::uint64_t D, const PrimePower* primes, int count, std::int64_t yMax, PellSolution out[],
                           int room, std::uint64_t primeTo = 1);
 
