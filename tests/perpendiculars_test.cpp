@@ -490,6 +490,51 @@ TEST(PerpendicularLattice, RowsLongInAnOuterBoxSolvedWhereTheyAreShort) {
     EXPECT_GE(found, 12u * 3);
 }
 
+TEST(PerpendicularLattice, RowsWhereBothSquaredLengthsShareASquare) {
+    // Where p^2 divides both |b1|^2 and |b2 x b1|^2 (a prime of |b1|^2 that is also one of
+    // |b2 x b1|^2 is so wherever its square divides |b1|^2), the rows are solved in the conic
+    // with both divided by p^2 (Y = p*Y'). Small directions whose two share a square (among
+    // them 4 and 9), each row a from 1 to 40 and -7 in a window of 4001 points, solved against
+    // walking the window. (The build with tiny sizes gives up the rows of more than 64 points
+    // of whole length up to 2^32, which are then walked.)
+    int lattices = 0;  // such lattices whose solved rows hold a point of whole length
+    for (int64_t w1 = 1; w1 <= 40; ++w1)
+        for (int64_t w2 = 0; w2 <= 40; ++w2)
+            for (int64_t w3 = -40; w3 <= 40; ++w3) {
+                const LatticeBasis basis = perpendicularBasis(w1, w2, w3);
+                const int64_t* b1 = basis.b1;
+                const int64_t* b2 = basis.b2;
+                const uint64_t D = squaredLength(b1[0], b1[1], b1[2]);
+                const uint64_t G = squaredLength(b2[1] * b1[2] - b2[2] * b1[1], b2[2] * b1[0] - b2[0] * b1[2],
+                                                 b2[0] * b1[1] - b2[1] * b1[0]);
+                if (rootIfSquare(D) >= 0) continue;
+                uint64_t shared = 1;  // the largest square dividing both
+                for (uint64_t q = 2; q * q <= D; ++q)
+                    if (D % (q * q) == 0 && G % (q * q) == 0) shared = q * q;
+                if (shared == 1) continue;
+                SCOPED_TRACE("w = (" + std::to_string(w1) + ", " + std::to_string(w2) + ", " + std::to_string(w3) + ")");
+                bool any = false;
+                for (int64_t a = -7; a <= 40; ++a) {
+                    if (a == 0 || (a < 0 && a != -7)) continue;
+                    const Range bs{-2000, 2000};
+                    std::vector<int64_t> want;
+                    for (int64_t b = bs.lo; b <= bs.hi; ++b)
+                        if (rootIfSquare(squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2])) >= 0)
+                            want.push_back(b);
+                    int64_t out[kSquareRowRoom];
+                    const int count = wholeOnRow(basis, a, bs, 64, out, kSquareRowRoom);
+                    if (count < 0 && kSolvedRowRoom < 4096) continue;
+                    ASSERT_GE(count, 0) << "row " << a;
+                    std::vector<int64_t> got(out, out + count);
+                    std::sort(got.begin(), got.end());
+                    ASSERT_EQ(got, want) << "row " << a;
+                    any = any || !want.empty();
+                }
+                lattices += any;
+            }
+    EXPECT_GE(lattices, kSolvedRowRoom < 4096 ? 10 : 100);
+}
+
 TEST(PerpendicularLattice, LatticesWhoseConicHasNoPointHoldNone) {
     // Where b1 has no whole length, a lattice whose conic Y^2 + |b2 x b1|^2 a^2 = |b1|^2 m^2
     // has no point holds no point of whole length: small directions against the plain list of

@@ -154,7 +154,8 @@ void forgetPrimitiveParts() {
     }
 }
 
-// The solutions (Y, m) of Y^2 - D*m^2 = -d^2*|b2 x b1|^2 with m up to 2^32 whose common divisor
+// The solutions (Y, m) of the row d's equation Y^2 - D*m^2 = -d^2*G (D and G: |b1|^2 and
+// |b2 x b1|^2 without the squares they share, SolvedRows) with m up to 2^32 whose common divisor
 // of Y and m has none with d (d >= 1, its prime factors `ofD`); sets `count` to how many, or to
 // -1 where the equation is given up. Valid until the next call.
 const PellSolution* primitivePart(const LatticeBasis& basis, const SolvedRows& rows, uint64_t d, const PrimePower* ofD,
@@ -171,7 +172,7 @@ const PellSolution* primitivePart(const LatticeBasis& basis, const SolvedRows& r
     PrimePower primes[30];
     const int primeCount = rowFactorsOf(rows, ofD, countD, primes);
     static PellSolution solved[kSolvedRowRoom];
-    count = negativePellSolutions(rows.b1Squared, primes, primeCount, int64_t{1} << 32, solved, kSolvedRowRoom, d);
+    count = negativePellSolutions(rows.pellD, primes, primeCount, int64_t{1} << 32, solved, kSolvedRowRoom, d);
     const uint32_t size = count > 0 ? static_cast<uint32_t>(count) : 0;
     if (!part || size > kPrimitiveCapacity) return solved;
     if (primitives.used + size > kPrimitiveCapacity) forgetPrimitiveParts();
@@ -186,6 +187,8 @@ const PellSolution* primitivePart(const LatticeBasis& basis, const SolvedRows& r
 // for exactly one d dividing a (a/d being the common divisor of Y, m and a): the rows d are
 // solved once for the lattice, where solving each row alone followed the roots of every d
 // again in each of its multiples, over three times the time a row takes at the widest bounds.
+// (The rows d solve the equations without the squares that D and G share, whose Y are those of
+// the lattice divided by the scale.)
 int rowSolutions(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, PellSolution out[], int room) {
     const uint64_t whole = static_cast<uint64_t>(a < 0 ? -a : a);
     if (!rows.solvable) return 0;
@@ -204,7 +207,7 @@ int rowSolutions(const LatticeBasis& basis, const SolvedRows& rows, int64_t a, P
             for (int j = 0; j < count; ++j) {
                 if (part[j].y > reach) continue;
                 if (found == room) return false;
-                out[found++] = {part[j].x * times, part[j].y * times};
+                out[found++] = {part[j].x * times * rows.scale, part[j].y * times};
             }
             return true;
         }

@@ -74,6 +74,8 @@ SolvedRows solvedRowsOf(const LatticeBasis& basis) {
                                               b2[0] * b1[1] - b2[1] * b1[0]);
     rows.crossCount = primeFactorsOf(cross, rows.cross);
     rows.solvable = true;
+    rows.pellD = rows.b1Squared;
+    rows.scale = 1;
     if (rows.s > 0) return rows;
     // With G = |b2 x b1|^2 and D = |b1|^2, the symbol (-G, D)_p at the odd primes of either
     // (elsewhere it is 1, and at 2 the product of all of them decides it) tells whether the
@@ -83,6 +85,18 @@ SolvedRows solvedRowsOf(const LatticeBasis& basis) {
     auto forbids = [&](std::uint64_t p) { return p != 2 && hilbertSymbolOfMinus(cross, rows.b1Squared, p) < 0; };
     for (int i = 0; i < countD; ++i) rows.solvable = rows.solvable && !forbids(ofD[i].prime);
     for (int i = 0; i < rows.crossCount; ++i) rows.solvable = rows.solvable && !forbids(rows.cross[i].prime);
+    // The squares both share go (the symbols above are the same either way).
+    int kept = 0;
+    for (int i = 0; i < rows.crossCount; ++i) {
+        PrimePower q = rows.cross[i];
+        const std::uint64_t square = q.prime * q.prime;  // below 2^64: p^2 divides |b2 x b1|^2
+        for (; q.exponent >= 2 && rows.pellD % square == 0; q.exponent -= 2) {
+            rows.pellD /= square;
+            rows.scale *= static_cast<int64_t>(q.prime);
+        }
+        if (q.exponent > 0) rows.cross[kept++] = q;
+    }
+    rows.crossCount = kept;
     return rows;
 }
 

@@ -122,14 +122,19 @@ LatticeBasis perpendicularBasis(std::int64_t w1, std::int64_t w2, std::int64_t w
 // (Y, m) solves the equation Y^2 - |b1|^2*m^2 = -a^2*|b2 x b1|^2 (number_theory.h). All rows
 // together are the conic Y^2 + |b2 x b1|^2*a^2 = |b1|^2*m^2, which where a Hilbert symbol
 // forbids it has no point but 0: then no row holds one (most lattices of the widest bounds, by
-// the ten thousand rows each, are so).
+// the ten thousand rows each, are so). Where the square of a prime p divides both |b1|^2 and
+// |b2 x b1|^2, p divides every Y, and Y = p*Y' turns the conic into Y'^2 + (|b2 x b1|^2 / p^2)*a^2
+// = (|b1|^2 / p^2)*m^2: the rows are solved in that form, whose equations have far fewer square
+// roots to follow (a root of |b1|^2 modulo p^2 is any multiple of p, p of them).
 struct SolvedRows {
     std::uint64_t b1Squared;  // |b1|^2
     std::int64_t s;           // the length of b1 where it is whole, else 0
     std::int64_t along;       // b2 . b1
-    PrimePower cross[15];     // the prime factors of |b2 x b1|^2, which is the same for every row
+    PrimePower cross[15];     // the prime factors of |b2 x b1|^2 / scale^2, the same for every row
     int crossCount;           // how many different ones
     bool solvable;            // b1 of no whole length: false where no row holds a point of whole length
+    std::uint64_t pellD;      // |b1|^2 / scale^2, the D of the rows' equations
+    std::int64_t scale;       // b1 of no whole length: the Y of the rows are scale times those of their equations (else 1)
 };
 
 // Shared by the two files of the rows (lattice.cpp, the rows from divisors; kept_rows.cpp, the
