@@ -89,7 +89,8 @@ SolvedRows solvedRowsOf(const LatticeBasis& basis) {
     int kept = 0;
     for (int i = 0; i < rows.crossCount; ++i) {
         PrimePower q = rows.cross[i];
-        const std::uint64_t square = q.prime * q.prime;  // below 2^64: p^2 divides |b2 x b1|^2
+        // (p^2 wraps around 2^64 for a prime of |b2 x b1|^2 taken once, and is then not used.)
+        const std::uint64_t square = q.prime * q.prime;
         for (; q.exponent >= 2 && rows.pellD % square == 0; q.exponent -= 2) {
             rows.pellD /= square;
             rows.scale *= static_cast<int64_t>(q.prime);
