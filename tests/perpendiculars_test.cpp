@@ -514,8 +514,8 @@ TEST(PerpendicularLattice, RowsWhereBothSquaredLengthsShareASquare) {
                 if (shared == 1) continue;
                 SCOPED_TRACE("w = (" + std::to_string(w1) + ", " + std::to_string(w2) + ", " + std::to_string(w3) + ")");
                 bool any = false;
-                for (int64_t a = -7; a <= 40; ++a) {
-                    if (a == 0 || (a < 0 && a != -7)) continue;
+                for (int64_t i = 0; i <= 40; ++i) {
+                    const int64_t a = i == 0 ? -7 : i;
                     const Range bs{-2000, 2000};
                     std::vector<int64_t> want;
                     for (int64_t b = bs.lo; b <= bs.hi; ++b)
