@@ -162,6 +162,9 @@ void emitFromKept(Walk& walk, const int64_t F[3], const WidePerp* list, uint32_t
 void emitSearchingAnew(Walk& walk, const int64_t F[3], Range ks) {
     const int64_t A1 = walk.used[0], A2 = walk.used[1], A3 = walk.used[2], t = walk.used[6];
     const int64_t w1 = walk.used[3], w2 = walk.used[4], w3 = walk.used[5];
+    // Every box of the loop below lies within the bounds' own: rows long there are solved once
+    // and kept for all of them (the box of k = 1 nearly fills it).
+    const Range bounds[3] = {walk.all, walk.all, walk.all};
     for (int64_t k = ks.lo; k <= ks.hi; ++k) {
         beat(1);
         if (kIsUsed(walk, k)) continue;
@@ -185,9 +188,6 @@ void emitSearchingAnew(Walk& walk, const int64_t F[3], Range ks) {
         // beyond a fraction of a second, since the walk in order hands on exercises as it goes.
         uint32_t size = 0;
         int64_t budget = std::clamp(kPointsPerN2 * (n2s.hi - n2s.lo + 1), kLongestListing, kLongestWalk);
-        // Every box of this loop lies within the bounds' own: rows long there are solved once
-        // and kept for all of them (the box of k = 1 nearly fills it).
-        const Range bounds[3] = {walk.all, walk.all, walk.all};
         const bool walked = w3 != 0 && n2s.hi - n2s.lo >= kLatticeFrom && forEachPerpendicularInLattice(
             w1, w2, w3, n1s, n2s, n3s,
             [&](const Perpendicular& n) {
