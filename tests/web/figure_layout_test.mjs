@@ -11,11 +11,7 @@ import assert from "node:assert";
 import { placeLabels, boxesMeet, boxAround } from "../../web/labels.js";
 import { figureLayout, labelSize, tickText } from "../../web/figure_layout.js";
 import { figureModel, startView, project, kStartView, unit, plus, times, minus, dot, norm } from "../../web/projection.js";
-
-const tests = [];
-function test(name, body) {
-  tests.push([name, body]);
-}
+import { test, runTests } from "./test_runner.mjs";
 
 // ---------------------------------------------------------------- placing labels
 
@@ -268,14 +264,4 @@ test("the right angle's mark: sides of at least 12 px in the start view, in ever
   }
 });
 
-let failed = 0;
-for (const [name, body] of tests) {
-  try {
-    body();
-  } catch (error) {
-    failed += 1;
-    console.log(`FAILED: ${name}: ${error.message}`);
-  }
-}
-if (failed > 0) process.exit(1);
-console.log(`figure layout: ${tests.length} tests passed`);
+runTests("figure layout");

@@ -11,6 +11,7 @@ import assert from "node:assert";
 import { newExerciseReader, readExercises, readPieces } from "../../web/exercise_reader.js";
 import * as projection from "../../web/projection.js";
 import { makeFigureParts, drawFigure, figureHears } from "../../web/figure.js";
+import { test, runTests } from "./test_runner.mjs";
 const { figureModel, sceneOf, scenePoints, fitScene, project, niceStep, kStartView, plus, minus, times, dot, norm } =
   projection;
 
@@ -46,11 +47,6 @@ function same(found, exercise, what) {
 
 function bytes(text) {
   return new TextEncoder().encode(text);
-}
-
-const tests = [];
-function test(name, body) {
-  tests.push([name, body]);
 }
 
 // ---------------------------------------------------------------- reading exercises
@@ -391,14 +387,4 @@ test("the last exercise of many pieces, of a huge piece, and after a piece too l
 
 });
 
-let failed = 0;
-for (const [name, body] of tests) {
-  try {
-    body();
-  } catch (error) {
-    failed += 1;
-    console.log(`FAILED: ${name}: ${error.message}`);
-  }
-}
-if (failed > 0) process.exit(1);
-console.log(`figure: ${tests.length} tests passed`);
+runTests("figure");

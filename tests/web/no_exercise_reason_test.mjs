@@ -7,6 +7,7 @@
 import assert from "node:assert";
 import childProcess from "node:child_process";
 import { noExerciseReason, defaultBounds, boundsOfAnswers } from "../../web/no_exercise_reason.js";
+import { test, runTests } from "./test_runner.mjs";
 
 const program = process.argv[2];
 assert.ok(program, "usage: no_exercise_reason_test.mjs PROGRAM");
@@ -28,11 +29,6 @@ function run(answers, bytes) {
 }
 const WAIT = "Bitte warten ........\n";
 const countOf = (output) => /Es gibt ([0-9]+) Aufgaben zum Ueben/.exec(output);
-
-const tests = [];
-function test(name, body) {
-  tests.push([name, body]);
-}
 
 // Each case: the bounds, and what the reason must say (null: no reason).
 const REASONS = [
@@ -151,17 +147,4 @@ test("the bounds from whole lines of answers are those the program takes", async
   assert.notStrictEqual(after(await run("j\n-4 5\n", 3000)), after(await run("j\n-3 5\n", 3000)));
 });
 
-async function main() {
-  let failed = 0;
-  for (const [name, body] of tests) {
-    try {
-      await body();
-    } catch (error) {
-      failed += 1;
-      console.log(`FAILED: ${name}: ${error.message}`);
-    }
-  }
-  if (failed > 0) process.exit(1);
-  console.log(`no exercise reason: ${tests.length} tests passed`);
-}
-main();
+runTests("no exercise reason");

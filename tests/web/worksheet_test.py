@@ -28,12 +28,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import engines  # noqa: E402
 import pdf_text  # noqa: E402
-from chromium import TERMINAL_TEXT  # noqa: E402
+from chromium import TERMINAL_TEXT, until  # noqa: E402
 from served import PROBE, serve  # noqa: E402
 
 MINUS = "\u2212"
@@ -47,6 +46,9 @@ GIVEN = re.compile(r"Vom Punkt R\((\S+) \| (\S+) \| (\S+)\) wird das Lot auf die
 # A figure's label: the axes, the tick values, g, w and the points.
 LABEL = re.compile(r"x[123]|-?[0-9]+|-?[0-9,]*·?10[⁰¹²³⁴⁵⁶⁷⁸⁹]+|[gwARFh]|h, d = .*")
 SOLUTION_WORDS = re.compile(r"F = \(|d = |h, d|Lotfußpunkt F\(|RF")
+# How long the test waits for a step of the page (a sheet, an exercise, the terminal's text), in
+# seconds: twice as long as the other page tests wait (chromium.until).
+WAIT = 60
 
 
 def number(text):
@@ -65,14 +67,6 @@ def native_exercises(program, lower, upper):
     return found
 
 
-def until(what, check, timeout=60):
-    deadline = time.monotonic() + timeout
-    while not (result := check()):
-        assert time.monotonic() < deadline, f"waited for {what}"
-        time.sleep(0.05)
-    return result
-
-
 def terminal(engine):
     return engine.script(f"return window.lotfussTerminal ? {TERMINAL_TEXT} : ''")
 
@@ -87,7 +81,8 @@ def make_sheet(engine, count, sheet_number, first=False):
         engine.click("worksheet-key")
     else:
         engine.script("document.getElementById('worksheet-form').requestSubmit()")
-    until(f"sheet {sheet_number}", lambda: engine.script("return document.getElementById('worksheet').dataset.sheet"))
+    until(f"sheet {sheet_number}",
+          lambda: engine.script("return document.getElementById('worksheet').dataset.sheet"), WAIT)
     return engine.script("return document.getElementById('worksheet-status').textContent")
 
 
@@ -217,9 +212,9 @@ def print_media(engine, on):
 
 def run(engine, url, native, reports):
     engine.open(url)
-    until("the question", lambda: "(j/n)" in terminal(engine))
+    until("the question", lambda: "(j/n)" in terminal(engine), WAIT)
     engine.keys(b"j\r-4 5\r")
-    until("the first exercise", lambda: "Bitte Taste druecken" in terminal(engine))
+    until("the first exercise", lambda: "Bitte Taste druecken" in terminal(engine), WAIT)
     before = terminal(engine)
     status = make_sheet(engine, 6, 42, first=True)
     assert f"Grenzen {MINUS}4 bis 5" in status, f"the bounds in use: {status!r}"
@@ -253,16 +248,17 @@ def run(engine, url, native, reports):
     engine.click("worksheet-close")
     assert terminal(engine) == before, "the terminal changed while the sheet was made"
     engine.keys(b"\r")
-    until("the next exercise", lambda: terminal(engine).count("Bitte Taste druecken") == before.count("Bitte Taste druecken") + 1)
+    until("the next exercise",
+          lambda: terminal(engine).count("Bitte Taste druecken") == before.count("Bitte Taste druecken") + 1, WAIT)
     # Bounds without exercises: the sheet says why, in the page's words.
     engine.keys(b"\x03\r")
-    until("the question again", lambda: terminal(engine).endswith("(j/n)?\n"))
+    until("the question again", lambda: terminal(engine).endswith("(j/n)?\n"), WAIT)
     engine.keys(b"j\r-2 3\r")
-    until("the count 0", lambda: "Es gibt 0 Aufgaben" in terminal(engine))
+    until("the count 0", lambda: "Es gibt 0 Aufgaben" in terminal(engine), WAIT)
     engine.script("document.getElementById('worksheet').removeAttribute('data-sheet')")
     engine.click("worksheet-key")
     reason = until("the reason", lambda: "Keine Aufgabe" in (status := engine.script(
-        "return document.getElementById('worksheet-status').textContent")) and status)
+        "return document.getElementById('worksheet-status').textContent")) and status, WAIT)
     assert "nur 6 ganze Zahlen" in reason, f"-2..3: {reason!r}"
     assert not engine.script("return document.getElementById('worksheet').dataset.sheet"
                              " || document.querySelector('.sheet-task')"), "-2..3: a sheet was made"
