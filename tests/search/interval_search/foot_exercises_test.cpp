@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "interval_search/foot_exercises.h"
 #include "exercise.h"
+#include "interval_search/foot_exercises.h"
 #include "interval_search/interval_walk.h"
 #include "lattice/perpendiculars.h"
 #include "pulse.h"
@@ -41,14 +41,14 @@ void countPulse() { ++watched.pulses; }
 // shortest perpendicular b1 = (150, 119, -270), of whole length 331: every multiple of it that
 // the box of a k holds serves, at t = -1 (F = (-3, -3, -5724255)) 68,242 at k = -5 and 170,606
 // at k = 2, more than the room for putting one k's perpendiculars in order (kOneKRoom); the
-// box of k = 2 is wider than a slab (kLatticeSlab), and the multiples lie in its second. Each
-// k must hand on what the walk of n2 in order gives, in that order; and its slabs must be
-// narrowed until they fit the room, not the rest of the box walked n2 by n2 (0.2 to 0.5 s
-// without an exercise after the last of those multiples, measured; 156 and 392 pulses). With
-// the upper bound at 10^9, the box of k = 2 holds 4.7 million of them in the middle of its
-// 1.27 * 10^9 n2, and the slabs narrowed for them must widen again after them (kept narrow,
-// the n2 after the last took 103 pulses); there the walk in order takes too long to compare
-// with, and each exercise is checked alone.
+// box of k = 2 is wider than a slab (kLatticeSlab), and the multiples lie in its second slab.
+// Each k must hand on what the walk of n2 in order gives, in that order; and its slabs must be
+// narrowed until they fit the room, not the rest of the box walked n2 by n2 (as it was: 0.22 s
+// and 0.56 s for these two boxes, measured, with 156 and 392 pulses at most between two
+// exercises). With the upper bound at 10^9, the box of k = 2 holds 4.7 million exercises, most
+// of them such multiples, in the middle of its 1.27 * 10^9 n2, and the slabs narrowed for them
+// must widen again after them (kept narrow, the n2 after the last took 103 pulses); there the
+// walk in order takes too long to compare with, and each exercise is checked alone.
 struct Case {
     Bounds bounds;
     int64_t k;
