@@ -86,7 +86,8 @@ constexpr std::int64_t kLatticeFrom = sized(1 << 16, 1 << 16, 4);
 // Widest slab of n2 of such a box walked before its points are handed on (tiny: boxes of a few
 // n2 walked in slabs).
 constexpr std::int64_t kLatticeSlab = sized(1 << 29, 1 << 29, 8);
-// Perpendiculars of one k put in order after that walk.
+// Perpendiculars of one k put in order after that walk (a slab with more that serve is walked
+// again in halves).
 constexpr std::uint32_t kOneKRoom = sized(1 << 16, 1 << 14, 3);
 // Lattice points the walk of one k's box (or slab of n2, kLatticeSlab) may pass for each n2 of
 // its range (walking the n2 in order costs about as much).

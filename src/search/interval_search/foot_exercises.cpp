@@ -189,26 +189,53 @@ void emitSearchingAnew(IntervalWalk& walk, const int64_t F[3], Range ks) {
         // the next is walked: at the widest bounds the box of k = 1 takes a tenth of a second,
         // and its few exercises then come spread over that time, not all at its end. The
         // slabs share the lattice's rows, which the first solves and keeps for the others.
-        // Where a slab cannot be walked so, its n2 and all after it are walked in order.
+        // Where more of a slab's points serve than `found` has room for, the slab is halved
+        // until they fit, and the slabs widen again, doubling, after each whose points took a
+        // quarter of the room at most: where b1 has a whole length, every multiple of it in the box serves
+        // (at -1545548464..30858509 the direction (-1545548461, -1545548460, -1539824207) has
+        // b1 = (150, 119, -270), of length 331, and 68,000 to 320,000 of them in each box of its
+        // near k), and walking the rest of such a box in order took 0.1 to 0.8 s without an
+        // exercise after them. One n2 whose points alone overfill the room is walked in order.
+        // Where a slab holds too many points for its budget, its n2 and all after it are walked
+        // in order.
         Range rest = n2s;  // the n2 whose perpendiculars are still to be handed on
         const bool byLattice = w3 != 0 && n2s.hi - n2s.lo >= kLatticeFrom;
+        int64_t width = kLatticeSlab;  // of the next slab
         while (byLattice && rest.lo <= rest.hi) {
-            const Range slab{rest.lo, std::min(rest.hi, rest.lo + (kLatticeSlab - 1))};
+            const Range slab{rest.lo, std::min(rest.hi, rest.lo + (width - 1))};
             uint32_t size = 0;
+            bool full = false;
             int64_t budget = std::clamp(kPointsPerN2 * (slab.hi - slab.lo + 1), kLongestListing, kLongestWalk);
             const bool walkedToEnd = forEachPerpendicularInLattice(
                 w1, w2, w3, n1s, slab, n3s,
                 [&](const Perpendicular& n) {
                     if (!serves(n)) return true;
-                    if (size == kOneKRoom) return false;
+                    if (size == kOneKRoom) {
+                        full = true;
+                        return false;
+                    }
                     found[size++] = n;
                     return true;
                 },
                 &budget, bounds);
+            if (!walkedToEnd && full) {
+                if (slab.lo < slab.hi) {
+                    width = (slab.hi - slab.lo + 1) / 2;
+                    continue;
+                }
+                // One n2 holds more than the room: that n2 alone is walked in order.
+                forEachPerpendicular(w1, w2, w3, n1s, slab, n3s, [&](const Perpendicular& n) {
+                    if (serves(n)) emit(walk, k, n.n1, n.n2, n.n3, n.root);
+                    return true;
+                });
+                rest.lo = slab.hi + 1;
+                continue;
+            }
             if (!walkedToEnd) break;
             std::sort(found, found + size, inSearchOrder<Perpendicular>);
             for (uint32_t i = 0; i < size; ++i) emit(walk, k, found[i].n1, found[i].n2, found[i].n3, found[i].root);
             rest.lo = slab.hi + 1;
+            if (size <= kOneKRoom / 4) width = std::min(kLatticeSlab, 2 * width);
         }
         if (rest.lo > rest.hi) continue;
         forEachPerpendicular(w1, w2, w3, n1s, rest, n3s, [&](const Perpendicular& n) {
