@@ -216,7 +216,7 @@ constexpr std::int64_t kSquareRowCost = 2048;
 constexpr std::int64_t kPellRowFrom = sized(1 << 12, 1 << 12, 2);
 // The same where |b1|^2 is kPellRowsBelow or more (it is below 2^32 for every direction of
 // 32-bit components, docs/lattice.md).
-constexpr std::int64_t kLongPellRowFrom = sized(1 << 16, 1 << 16, 4);
+constexpr std::int64_t kLongPellRowFrom = sized(1 << 15, 1 << 16, 4);
 // |b1|^2 below which rows are solved from kPellRowFrom points on, and a row solved before is
 // looked up however short.
 constexpr std::uint64_t kPellRowsBelow = 1 << 24;
@@ -240,7 +240,7 @@ constexpr std::uint32_t kSolvedRowCapacity = sized(1 << 18, 1 << 16, 160);
 constexpr std::uint64_t kNotedRows = sized(1 << 15, 1 << 15, 3);
 // Rows d whose solutions prime to d are kept, for the lattice met last (tiny: rows 1 and 2 kept,
 // the others solved each time).
-constexpr std::uint64_t kPrimitiveRows = sized(1 << 12, 1 << 12, 3);
+constexpr std::uint64_t kPrimitiveRows = sized(1 << 17, 1 << 12, 3);
 // Those solutions kept, of all those rows (tiny: runs full after a few rows).
 constexpr std::uint32_t kPrimitiveCapacity = sized(1 << 15, 1 << 13, 8);
 
