@@ -217,7 +217,13 @@ constexpr std::int64_t kSquareRowCost = 2048;
 constexpr std::int64_t kPellRowFrom = sized(1 << 12, 1 << 12, 2);
 // The same where |b1|^2 is kPellRowsBelow or more (it is below 2^32 for every direction of
 // 32-bit components, docs/lattice.md).
-constexpr std::int64_t kLongPellRowFrom = sized(1 << 16, 1 << 16, 4);
+constexpr std::int64_t kLongPellRowFrom = sized(1 << 15, 1 << 16, 4);
+// Square roots of the rows' equations (SolvedRows::crossRoots) up to which a row is solved from
+// kLongPellRowFrom points on; with more, from as many times more points as they are times more.
+// (Each root costs a continued fraction, about a microsecond at the widest bounds, where the
+// sieve passes 64 points in a few operations: at the full range's directions with 64 and more
+// roots, the rows solved took ten times what sieving them took.)
+constexpr std::int64_t kLongPellRowRoots = sized(16, 16, 2);
 // |b1|^2 below which rows are solved from kPellRowFrom points on, and a row solved before is
 // looked up however short.
 constexpr std::uint64_t kPellRowsBelow = 1 << 24;
@@ -240,8 +246,11 @@ constexpr std::uint32_t kSolvedRowCapacity = sized(1 << 18, 1 << 16, 160);
 // the others found by hash).
 constexpr std::uint64_t kNotedRows = sized(1 << 15, 1 << 15, 3);
 // Rows d whose solutions prime to d are kept, for the lattice met last (tiny: rows 1 and 2 kept,
-// the others solved each time).
-constexpr std::uint64_t kPrimitiveRows = sized(1 << 12, 1 << 12, 3);
+// the others solved each time); from kPrimitiveRowsWithPoints on only those without any (at the
+// full range the boxes of k = 1 have rows up to 65,548, nearly all without a point, and with
+// only the first 2^12 kept a row was solved some 2.4 times over its divisors).
+constexpr std::uint64_t kPrimitiveRows = sized(1 << 17, 1 << 12, 3);
+constexpr std::uint64_t kPrimitiveRowsWithPoints = sized(1 << 12, 1 << 12, 3);
 // Those solutions kept, of all those rows (tiny: runs full after a few rows).
 constexpr std::uint32_t kPrimitiveCapacity = sized(1 << 15, 1 << 13, 8);
 

@@ -111,6 +111,11 @@ SolvedRows solvedRowsOf(const LatticeBasis& basis) {
         if (q.exponent > 0) rows.cross[left++] = q;
     }
     rows.crossCount = left;
+    rows.crossRoots = 1;
+    for (int i = 0; i < rows.crossCount; ++i) {
+        const std::uint64_t p = rows.cross[i].prime;
+        if (p != 2 && rows.pellD % p != 0 && powerModulo<Uint128>(rows.pellD % p, (p - 1) / 2, p) == 1) rows.crossRoots *= 2;
+    }
     return rows;
 }
 

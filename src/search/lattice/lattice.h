@@ -139,6 +139,8 @@ struct SolvedRows {
     bool solvable;            // b1 of no whole length: false where no row holds a point of whole length
     std::uint64_t pellD;      // |b1|^2 / scale^2, the D of the rows' equations
     std::int64_t scale;       // b1 of no whole length: the Y of the rows are scale times those of their equations (else 1)
+    std::int64_t crossRoots;  // b1 of no whole length: the square roots of pellD modulo the odd primes of cross that
+                              // do not divide it (2 for each where it is a square), which each row's equation follows
 };
 
 // Shared with the rows solved as equations and kept (pell_rows.h):

@@ -97,6 +97,12 @@ inline LatticeRows latticeRowsOf(const LatticeBasis& basis, std::int64_t w1, std
     rows.pellRows = !rows.squareB1;
     rows.shortB1 = rows.b1Squared < kPellRowsBelow;
     rows.pellFrom = rows.shortB1 ? kPellRowFrom : kLongPellRowFrom;
+    // Where each row's equation has many square roots to follow, solving a row costs as many
+    // continued fractions: only the longer rows are solved. (Known where the box has rows
+    // enough for withoutWholePoints to have factored what they share; smaller boxes take the
+    // length as it is.)
+    if (!rows.shortB1 && rows.as.hi - rows.as.lo + 1 >= kSievedRowsFrom)
+        rows.pellFrom *= std::max<std::int64_t>(1, rowsOf(basis).crossRoots / kLongPellRowRoots);
     // Where b1 has a whole length, the row through 0 still holds none that serves if n2 and n3
     // are equal all along it, or one of them is 0 all along it and w has a component 0 (w2 = 0
     // gives b1 = (0, 0, 1), whose row has n2 = 0 = w2 for each of its up to 2^32 points).

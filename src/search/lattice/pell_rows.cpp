@@ -143,7 +143,8 @@ void note(const LatticeBasis& basis, int64_t a, const SolvedRowSlot& slot) {
 }
 
 // The solutions of the row d's equation (solvedRow below) whose Y and m have no common divisor
-// with d, for the lattice met last, by d below kPrimitiveRows. Every row a takes them from each
+// with d, for the lattice met last, by d below kPrimitiveRows (those with solutions below
+// kPrimitiveRowsWithPoints). Every row a takes them from each
 // d that divides it, so that each is solved once however many rows are its multiples.
 struct PrimitivePart {
     uint32_t generation;  // the parts' generation when it was kept; any other: not kept
@@ -200,7 +201,10 @@ Lent<PellSolution> primitivePart(const LatticeBasis& basis, const SolvedRows& ro
         count = negativePellSolutions(rows.pellD, primes, primeCount, int64_t{1} << 32, solved, kSolvedRowRoom, d);
     }
     const uint32_t size = count > 0 ? static_cast<uint32_t>(count) : 0;
-    if (!part || size > kPrimitiveCapacity) return {solved, lender};
+    // The rows d from kPrimitiveRowsWithPoints on are kept only where they hold none: kept with
+    // their solutions, they pushed out those of the small d, which far more rows take (at
+    // -10..1000000 a third of the exercises came in the same time).
+    if (!part || size > kPrimitiveCapacity || (size > 0 && d >= kPrimitiveRowsWithPoints)) return {solved, lender};
     if (primitives.used + size > kPrimitiveCapacity) {
         LOTFUSS_TRACE_STORE(primitiveParts, eviction);
         forgetPrimitiveParts();

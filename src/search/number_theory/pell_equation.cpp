@@ -16,7 +16,6 @@
 // D < 5 the fractions beside them), and take each solution with its mirror image.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <type_traits>
 
 #include "number_theory/pell_equation.h"
@@ -30,10 +29,13 @@ using std::uint64_t;
 
 namespace {
 
-// Beyond this N, the continued fraction's products could pass 2^127, or the estimate of its
-// first step (followRoot) could miss by more than its remainder holds: 2^92 with a long double
-// of 64 bits (x86, and the page's 128), 2^88 with one no wider than a double.
-constexpr Uint128 kLargestN = std::numeric_limits<long double>::digits >= 64 ? Uint128{1} << 92 : Uint128{1} << 88;
+// The inverse of an odd a modulo 2^128: a is its own inverse modulo 8, and each of Newton's
+// steps x -> x (2 - a x) doubles the bits that are right (3, 6, 12, ..., 192).
+Uint128 inverseModuloTwoTo128(Uint128 a) {
+    Uint128 x = a;
+    for (int i = 0; i < 6; ++i) x *= 2 - a * x;
+    return x;
+}
 
 // The inverse of a modulo m, for a prime to m.
 Uint128 inverseModulo128(Uint128 a, Uint128 m) {
@@ -171,18 +173,37 @@ struct Following {
     Int128 reach;      // the largest Y wanted: yMax / f
 };
 
-// (D - z^2) / m, the Q before the first of the fraction, whose square may pass 2^127: an
-// estimate, then the exact remainder of the product, which wraps around 2^128 alike on both
-// sides, so that the estimate's error times m must stay below 2^127. A double's 53 bits keep it
-// within 2^36 of the quotient (below m / 4) for m below 2^88; beyond, a long double's 64 bits
-// keep it within 2^29 up to 2^92 (slower, and needed only by the longest rows of the widest
-// bounds).
+}  // namespace
+
+// z^2 - D in 256 bits (high and low halves), shifted by the twos of m, is the quotient times
+// m's odd part, so the quotient is that times the odd part's inverse modulo 2^128; and the
+// quotient itself is below m / 4 + 1 (|z| <= m / 2), far below 2^127.
+Int128 exactQBefore(Int128 z, Uint128 D, Uint128 m) {
+    const Uint128 size = z < 0 ? -static_cast<Uint128>(z) : static_cast<Uint128>(z);
+    const Uint128 upper = size >> 64, lower = size & UINT64_MAX, cross = upper * lower;
+    // size^2 = upper^2 * 2^128 + cross * 2^65 + lower^2, with cross < 2^100.
+    Uint128 low = lower * lower, high = upper * upper + (cross >> 63);
+    const Uint128 crossLow = cross << 65;
+    low += crossLow;
+    if (low < crossLow) ++high;
+    if (low < D) --high;
+    low -= D;
+    int twos = 0;
+    for (Uint128 rest = m; (rest & 1) == 0; rest >>= 1) ++twos;
+    const Uint128 shifted = twos == 0 ? low : (low >> twos) | (high << (128 - twos));
+    return -static_cast<Int128>(shifted * inverseModuloTwoTo128(m >> twos));
+}
+
+namespace {
+
+// (D - z^2) / m, the Q before the first of the fraction, whose square may pass 2^127. Below
+// 2^88 an estimate in a double and the exact remainder of the product, which wraps around
+// 2^128 alike on both sides, so that the estimate's error times m must stay below 2^127: a
+// double's 53 bits keep it within 2^36 of the quotient (below m / 4). Beyond, it is had exactly
+// (exactQBefore), without the estimate's bound.
 Int128 qBefore(Int128 D, Int128 z, Int128 m) {
-    auto estimateIn = [&](auto real) {
-        using Real = decltype(real);
-        return static_cast<Int128>((static_cast<Real>(D) - static_cast<Real>(z) * static_cast<Real>(z)) / static_cast<Real>(m));
-    };
-    const Int128 estimate = m < (Int128{1} << 88) ? estimateIn(0.0) : estimateIn(0.0L);
+    if (m >= (Int128{1} << 88)) return exactQBefore(z, static_cast<Uint128>(D), static_cast<Uint128>(m));
+    const Int128 estimate = static_cast<Int128>((static_cast<double>(D) - static_cast<double>(z) * static_cast<double>(z)) / static_cast<double>(m));
     const Uint128 rest = static_cast<Uint128>(D) - static_cast<Uint128>(z) * static_cast<Uint128>(z) -
                           static_cast<Uint128>(estimate) * static_cast<Uint128>(m);
     return estimate + static_cast<Int128>(rest) / m;
@@ -191,13 +212,16 @@ Int128 qBefore(Int128 D, Int128 z, Int128 m) {
 // Takes the fraction X/Y (Y within the reach) where x = m*X + z*Y and Y solve the equation.
 void tryFraction(Following& following, Int128 X, Int128 Y) {
     if (Y <= 0 || Y > following.reach) return;
-    const Int128 x = following.m * X + following.z * Y;
+    // Where X/Y solves the equation x is small (x^2 = D*Y^2 - m < 2^100), but m*X may pass
+    // 2^127 where m passes 2^92: the sum is taken modulo 2^128, exact wherever x is below 2^127.
+    const Int128 x = static_cast<Int128>(static_cast<Uint128>(following.m) * static_cast<Uint128>(X) +
+                                         static_cast<Uint128>(following.z) * static_cast<Uint128>(Y));
     if (x > (Int128{1} << 62) || x < -(Int128{1} << 62)) return;  // no solution: |x| < sqrt(D) y
     if (following.D * Y * Y - x * x == following.m) take(following.solving, x * following.f, Y * following.f);
 }
 
 // x*y + c, into `out`; false where that passes 64 bits in 64 (in 128 bits the values stay below
-// 2^127: m < 2^92, partial quotients below m, Y below 2^34 times one).
+// 2^127: stepOn).
 template <typename Whole>
 bool mulAdd(Whole x, Whole y, Whole c, Whole& out) {
     if constexpr (sizeof(Whole) == sizeof(int64_t)) {
@@ -219,14 +243,27 @@ struct Fraction {
 // One step of the fraction: the next partial quotient floor((P + sqrt D) / Q) (sqrt D is no
 // whole number), convergent X/Y and Q. Returns 1 where it stepped on, 0 once the convergents
 // pass the reach, -1 where 64 bits would overflow (then nothing is changed or tried).
+//
+// In 128 bits P and Q stay below m + 2^25 < 2^101 (|P'| <= |Q| + sqrt D and |Q'| <= |Q| +
+// 2 sqrt D + D / |Q| from step to step, for at most kMostFractionSteps steps), so the products
+// that make the next P and Q stay below 2^104. The convergents' Y stay within the reach (below
+// 2^34), and |X| within |Y| + 1 (the fraction lies between -1 and 1), so a*X1 and a*Y1 stay
+// below 2^127 for a up to 2^92; a larger a, which m past 2^92 would allow, could come only after
+// the first step (a is then at least 1 and Y1 too), where it makes Y larger than any reach: a
+// guard, met in none of the tests. (N <= D * 2^68: for D < 5, whose fractions beside a
+// convergent are tried too, a stays below 2^72.)
 template <typename Whole>
 int stepOn(Following& following, Fraction<Whole>& fraction) {
     auto& [P, Q, X1, X2, Y1, Y2, Q0] = fraction;
     const Solving& solving = following.solving;
+    constexpr bool in64 = sizeof(Whole) == sizeof(int64_t);
     // P and Q below 2^62 (always so in 64 bits) divide in 64 bits, far quicker.
     const bool narrow = P < (Whole{1} << 62) && P > -(Whole{1} << 62) && Q < (Whole{1} << 62) && Q > -(Whole{1} << 62);
     const Whole a = narrow ? floorDiv<int64_t>(static_cast<int64_t>(P) + solving.root + (Q < 0 ? 1 : 0), static_cast<int64_t>(Q))
                            : floorDiv<Whole>(P + solving.root + (Q < 0 ? 1 : 0), Q);
+    if constexpr (!in64) {
+        if (a > (Whole{1} << 92)) return 0;  // the convergent's Y is at least a: past the reach
+    }
     Whole X, Y, next, drop, after;
     // after = (D - next^2) / Q, without the square: Q0 + a*(P - next).
     if (!mulAdd(a, X1, X2, X) || !mulAdd(a, Y1, Y2, Y) || !mulAdd(a, Q, -P, next) || !mulAdd(Whole{-1}, next, P, drop) ||
@@ -341,7 +378,6 @@ int negativePellSolutions(uint64_t D, const PrimePower* primes, int count, int64
             if (N > most / primes[i].prime) return 0;
             N *= primes[i].prime;
         }
-    if (N >= kLargestN) return -1;
     Solving solving{D, static_cast<int64_t>(std::sqrt(static_cast<double>(D))), yMax, out, room, 0, false};
     while (static_cast<uint64_t>(solving.root + 1) * static_cast<uint64_t>(solving.root + 1) <= D) ++solving.root;
     while (static_cast<uint64_t>(solving.root) * static_cast<uint64_t>(solving.root) > D) --solving.root;

@@ -1,5 +1,5 @@
 // The solver of x^2 - D*y^2 = -N against a plain loop over y, and at the sizes the widest bounds
-// reach: planted solutions, N beyond 2^88, the squares of large primes.
+// reach: planted solutions, N beyond 2^88 up to 2^100, the squares of large primes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -213,45 +213,84 @@ TEST(NegativePellSolutions, PlantedSolutionsAtTheSizesOfTheWidestBounds) {
 
 TEST(NegativePellSolutions, PlantedSolutionsWithNBeyondTwoTo88) {
     // The longest rows of the widest bounds far from 0 have N = a^2 |b2 x b1|^2 up to D * 2^64,
-    // past 2^88 where |b1|^2 passes 2^24. A solution whose x and y have no common divisor, with
-    // N of 2^88 to 2^92, is planted as the product of one of x^2 - D*y^2 = -N1 and one of
+    // past 2^88 where |b1|^2 passes 2^24, and up to 2^96. A solution whose x and y have no
+    // common divisor is planted as the product of one of x^2 - D*y^2 = -N1 and one of
     // u^2 - D*v^2 = N2 (N = N1 * N2, each below 2^64 and factored alone): it must come out with
-    // its mirror image, and whatever else comes out must solve the equation.
-    std::mt19937_64 random(88);
-    int tried = 0, gaveUp = 0;
+    // its mirror image, and whatever else comes out must solve the equation. In three ranges of
+    // N: 2^88 to 2^92, where the first quotient of the fraction was once estimated in floating
+    // point (from 1.625 * 2^91 on a double's estimate misses by more than its remainder holds),
+    // 2^92 to 2^96, where a convergent's products pass 2^127, and 2^96 to 2^100.
+    const struct {
+        Uint128 least, most;  // the planted N lie from least up to most (excluded)
+        std::uint64_t seed;   // of the random draws
+    } ranges[] = {{Uint128{1} << 88, Uint128{1} << 92, 88}, {Uint128{13} << 88, Uint128{1} << 92, 89},
+                  {Uint128{1} << 92, Uint128{1} << 96, 92}, {Uint128{1} << 96, Uint128{1} << 100, 96}};
     const int64_t yMax = int64_t{1} << 33;
-    while (tried < 200) {
-        const uint64_t D = (uint64_t{1} << 24) + random() % ((uint64_t{1} << 31) - (uint64_t{1} << 24));
-        if (rootIfSquare(D) >= 0) continue;
-        const double root = std::sqrt(static_cast<double>(D));
-        // x1 and u - sqrt(D)*v of magnitudes log-uniform up to 2^40 and 2^20.
-        const int64_t y1 = int64_t{1} << (10 + random() % 8), v = 1 + static_cast<int64_t>(random() % 8);
-        const int64_t x1 = 1 + static_cast<int64_t>(random() % (uint64_t{1} << (1 + random() % 39)));
-        const int64_t u = static_cast<int64_t>(root * static_cast<double>(v)) + 2 + static_cast<int64_t>(random() % (uint64_t{1} << (1 + random() % 19)));
-        const Int128 N1 = Int128(D) * y1 * y1 - Int128(x1) * x1, N2 = Int128(u) * u - Int128(D) * v * v;
-        if (x1 <= 0 || N1 <= 0 || N2 <= 0 || N1 >= (Int128{1} << 63) || N2 >= (Int128{1} << 63)) continue;
-        const Int128 x = Int128(x1) * u + Int128(D) * y1 * v, y = Int128(x1) * v + Int128(y1) * u;
-        const Uint128 N = static_cast<Uint128>(N1) * static_cast<Uint128>(N2);
-        // Half of them from 1.625 * 2^91 on, where the first step's estimate in a double misses
-        // by more than its remainder holds for some of the roots.
-        const Uint128 least = tried % 2 == 0 ? Uint128{13} << 88 : Uint128{1} << 88;
-        if (y > yMax || x >= (Int128{1} << 62) || N < least || N >= (Uint128{1} << 92) ||
-            greatestCommonDivisor(static_cast<int64_t>(x), static_cast<int64_t>(y)) != 1)
-            continue;
-        ++tried;
-        bool gave;
-        const auto got = pellSolutions(D, timesFactors(factorsOf(static_cast<uint64_t>(N1)), static_cast<uint64_t>(N2), 1), yMax, gave);
-        if (gave) {
-            ++gaveUp;  // a prime of D above 64 divides N, or the roots are too many to follow
-            continue;
+    for (const auto& range : ranges) {
+        std::mt19937_64 random(range.seed);
+        int tried = 0, gaveUp = 0, drawn = 0;
+        while (tried < 200 && ++drawn < 20000000) {
+            const uint64_t D = (uint64_t{1} << 24) + random() % ((uint64_t{1} << 32) - (uint64_t{1} << 24));
+            if (rootIfSquare(D) >= 0) continue;
+            const double root = std::sqrt(static_cast<double>(D));
+            // x1 and u - sqrt(D)*v of magnitudes log-uniform up to 2^40 and 2^20.
+            const int64_t y1 = int64_t{1} << (10 + random() % 8), v = 1 + static_cast<int64_t>(random() % 8);
+            const int64_t x1 = 1 + static_cast<int64_t>(random() % (uint64_t{1} << (1 + random() % 39)));
+            const int64_t u = static_cast<int64_t>(root * static_cast<double>(v)) + 2 +
+                              static_cast<int64_t>(random() % (uint64_t{1} << (1 + random() % 19)));
+            const Int128 N1 = Int128(D) * y1 * y1 - Int128(x1) * x1, N2 = Int128(u) * u - Int128(D) * v * v;
+            if (x1 <= 0 || N1 <= 0 || N2 <= 0 || N1 >= (Int128{1} << 63) || N2 >= (Int128{1} << 63)) continue;
+            const Int128 x = Int128(x1) * u + Int128(D) * y1 * v, y = Int128(x1) * v + Int128(y1) * u;
+            const Uint128 N = static_cast<Uint128>(N1) * static_cast<Uint128>(N2);
+            if (y > yMax || x >= (Int128{1} << 62) || N < range.least || N >= range.most ||
+                greatestCommonDivisor(static_cast<int64_t>(x), static_cast<int64_t>(y)) != 1)
+                continue;
+            ++tried;
+            bool gave;
+            const auto got =
+                pellSolutions(D, timesFactors(factorsOf(static_cast<uint64_t>(N1)), static_cast<uint64_t>(N2), 1), yMax, gave);
+            if (gave) {
+                ++gaveUp;  // a prime of D above 64 divides N, or the roots are too many to follow
+                continue;
+            }
+            for (auto [gy, gx] : got) ASSERT_EQ(Uint128(Int128(D) * gy * gy - Int128(gx) * gx), N) << "D = " << D;
+            for (int64_t sign : {-1, 1})
+                ASSERT_TRUE(std::find(got.begin(), got.end(),
+                                      std::pair<int64_t, int64_t>{static_cast<int64_t>(y), sign * static_cast<int64_t>(x)}) != got.end())
+                    << "D = " << D << ", x = " << static_cast<int64_t>(x) << ", y = " << static_cast<int64_t>(y);
         }
-        for (auto [gy, gx] : got) ASSERT_EQ(Uint128(Int128(D) * gy * gy - Int128(gx) * gx), N) << "D = " << D;
-        for (int64_t sign : {-1, 1})
-            ASSERT_TRUE(std::find(got.begin(), got.end(), std::pair<int64_t, int64_t>{static_cast<int64_t>(y), sign * static_cast<int64_t>(x)}) !=
-                        got.end())
-                << "D = " << D << ", x = " << static_cast<int64_t>(x) << ", y = " << static_cast<int64_t>(y);
+        EXPECT_EQ(tried, 200) << "N from 2^" << static_cast<int>(std::log2(static_cast<double>(range.least)));
+        EXPECT_LT(gaveUp, 20);
     }
-    EXPECT_LT(gaveUp, 20);
+}
+
+TEST(ExactQBefore, TheQuotientWhereTheSquarePassesTwoTo128) {
+    // (D - z^2) / m is known beforehand where D = e^2, z = c*t - e and m = (z - e)*c: z^2 - D
+    // = (z - e)(z + e) = m*t. The c and t make m odd, even with few twos and with many, m from
+    // 2^64 to 2^100, z of either sign; z = 2^65 and 2^64 make the low half of z^2 0, so that
+    // taking D borrows from the high half.
+    const struct {
+        Uint128 c, t, e;
+    } cases[] = {
+        {3, (Uint128{1} << 66) + 12345, 1},
+        {3, ((Uint128{1} << 65) + 1) / 3, 1},          // z = 2^65
+        {6, ((Uint128{1} << 64) + 2) / 6, 2},          // z = 2^64, m with two twos
+        {4, (Uint128{1} << 62) + 99, 65535},
+        {Uint128{1} << 20, (Uint128{1} << 60) + 7, 3},
+        {Uint128{3} << 33, (Uint128{1} << 30) + 5, 40000},
+        {Uint128{1} << 48, Uint128{1} << 4, 1},       // m a power of two times an odd number near 2^48
+        {12345678901ull, (Uint128{1} << 30) + 321, 65521},
+        {(Uint128{1} << 33) - 9, (Uint128{1} << 33) + 17, 12},  // m near 2^99
+    };
+    for (const auto& [c, t, e] : cases) {
+        const Uint128 z = c * t - e, m = (z - e) * c;
+        ASSERT_GE(m, Uint128{1} << 64);
+        ASSERT_LT(m, Uint128{1} << 101);
+        ASSERT_LE(2 * z, m);
+        for (int sign : {1, -1})
+            EXPECT_TRUE(exactQBefore(sign * static_cast<Int128>(z), e * e, m) == -static_cast<Int128>(t))
+                << "c = " << static_cast<double>(c) << ", t = " << static_cast<double>(t) << ", e = " << static_cast<double>(e);
+    }
 }
 
 TEST(NegativePellSolutions, NoneWhereNPassesDTimesTheSquareOfTheLargestY) {
