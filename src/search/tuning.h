@@ -221,9 +221,10 @@ constexpr std::int64_t kLongPellRowFrom = sized(1 << 15, 1 << 16, 4);
 // Square roots of the rows' equations (SolvedRows::crossRoots) up to which a row is solved from
 // kLongPellRowFrom points on; with more, from as many times more points as they are times more.
 // (Each root costs a continued fraction, about a microsecond at the widest bounds, where the
-// sieve passes 64 points in a few operations: at the full range's directions with 64 and more
-// roots, the rows solved took ten times what sieving them took.)
-constexpr std::int64_t kLongPellRowRoots = sized(16, 16, 2);
+// sieve passes 64 points in a few operations: in one direction of the full range whose rows
+// have some 100 roots each, solving the box of k = 1 took 2.3 s, traced, where sieving such a
+// box takes some 0.15 s.)
+constexpr std::int64_t kLongPellRowRoots = 16;
 // |b1|^2 below which rows are solved from kPellRowFrom points on, and a row solved before is
 // looked up however short.
 constexpr std::uint64_t kPellRowsBelow = 1 << 24;

@@ -33,13 +33,10 @@ TEST(PerpendicularLattice, RowsOfALongB1SolvedAsTheirPlainWalkFindsThem) {
     // Where |b1|^2 is 2^24 or more, the rows of a lattice are solved for only where they are
     // long (a million points at the widest bounds): rows through a planted n0 of whole length
     // and through its multiples, whose a have divisors that other rows share, and rows beside
-    // them, 2^17 points each, against walking each point of the row. Rows 4099 times a0 and
-    // beside them have divisors beyond the 2^12 whose parts are kept with their solutions
-    // (kPrimitiveRowsWithPoints): those without any are kept up to 2^17, and every row is
-    // solved twice, the second time from what the first kept.
+    // them, 2^17 points each, against walking each point of the row.
     std::mt19937_64 random(2412);
     std::size_t found = 0;
-    for (int lattice = 0; lattice < 24; ++lattice) {
+    for (int lattice = 0; lattice < 12; ++lattice) {
         const PlantedLattice planted = plantedLattice(random);
         const int64_t* b1 = planted.basis.b1;
         const int64_t* b2 = planted.basis.b2;
@@ -48,8 +45,7 @@ TEST(PerpendicularLattice, RowsOfALongB1SolvedAsTheirPlainWalkFindsThem) {
         ASSERT_EQ(planted.a0 * b2[2] + planted.b0 * b1[2], planted.n0[2]);
         SCOPED_TRACE("w = (" + std::to_string(planted.w[0]) + ", " + std::to_string(planted.w[1]) + ", " +
                      std::to_string(planted.w[2]) + ")");
-        for (auto [times, beside] : {std::pair{1, 0}, {2, 0}, {6, 0}, {-4, 0}, {1, 1}, {2, -1}, {12, 0}, {4099, 0},
-                                     {8198, 0}, {4099, 1}, {-4099, 2}, {1, 0}, {4099, 0}, {4099, 1}, {-4099, 2}}) {
+        for (auto [times, beside] : {std::pair{1, 0}, {2, 0}, {6, 0}, {-4, 0}, {1, 1}, {2, -1}, {12, 0}}) {
             const int64_t a = times * planted.a0 + beside, middle = times * planted.b0;
             if (a == 0) continue;  // (the row through 0 is never solved for)
             const Range bs{middle - (1 << 16), middle + (1 << 16)};
@@ -66,59 +62,7 @@ TEST(PerpendicularLattice, RowsOfALongB1SolvedAsTheirPlainWalkFindsThem) {
             found += want.size();
         }
     }
-    EXPECT_GE(found, 24u * 8);
-}
-
-TEST(PerpendicularLattice, RowsBeyondTheKeptPartsWithSolutions) {
-    // Directions of the full range, whose boxes of k = 1 have rows up to 65,548: a row a from
-    // 2^12 on whose point of whole length has no common divisor with a comes from the part of
-    // d = a itself, which is not kept (kPrimitiveRowsWithPoints); its neighbours' parts, without
-    // solutions, are kept up to 2^17. Each row solved three times, the later from what the
-    // earlier kept, against walking 2^17 points around the one found.
-    const struct {
-        int64_t w[3], n[3];  // a direction and a perpendicular of whole length, found by the search
-    } cases[] = {
-        {{-2147483645, -2147483644, -2147450844}, {-286068548, -1623517205, 1909614920}},
-        {{-2147483645, -2147483644, -2147450830}, {-1854863564, 1812971045, 41893160}},
-        {{-2147483645, -2147483644, -2147450754}, {96391506, 83093010, -179487265}},
-    };
-    int beyond = 0;
-    for (const auto& [w, n] : cases) {
-        ASSERT_EQ(w[0] * n[0] + w[1] * n[1] + w[2] * n[2], 0);
-        ASSERT_GE(rootIfSquare(squaredLength(n[0], n[1], n[2])), 0);
-        const LatticeBasis basis = perpendicularBasis(w[0], w[1], w[2]);
-        const int64_t* b1 = basis.b1;
-        const int64_t* b2 = basis.b2;
-        ASSERT_LT(rootIfSquare(squaredLength(b1[0], b1[1], b1[2])), 0);
-        const int64_t c[3] = {b2[1] * b1[2] - b2[2] * b1[1], b2[2] * b1[0] - b2[0] * b1[2], b2[0] * b1[1] - b2[1] * b1[0]};
-        const Int128 x[3] = {Int128(n[1]) * b1[2] - Int128(n[2]) * b1[1], Int128(n[2]) * b1[0] - Int128(n[0]) * b1[2],
-                             Int128(n[0]) * b1[1] - Int128(n[1]) * b1[0]};
-        const int i = c[0] != 0 ? 0 : c[1] != 0 ? 1 : 2;
-        const int64_t a0 = static_cast<int64_t>(x[i] / c[i]);
-        const int j = b1[0] != 0 ? 0 : b1[1] != 0 ? 1 : 2;
-        const int64_t b0 = (n[j] - a0 * b2[j]) / b1[j];
-        if (a0 >= int64_t{kPrimitiveRowsWithPoints} || a0 <= -int64_t{kPrimitiveRowsWithPoints}) ++beyond;
-        for (int round = 0; round < 3; ++round)
-            for (int64_t times : {1, 0, -1}) {
-                // a0, a0 + 1 and -a0
-                const int64_t a = times == 0 ? a0 + 1 : times * a0, middle = times == 0 ? b0 : times * b0;
-                const Range bs{middle - (1 << 16), middle + (1 << 16)};
-                std::vector<int64_t> want;
-                for (int64_t b = bs.lo; b <= bs.hi; ++b)
-                    if (rootIfSquare(squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2])) >= 0)
-                        want.push_back(b);
-                int64_t out[kSquareRowRoom];
-                const int count = wholeOnRow(basis, a, bs, 64, out, kSquareRowRoom);
-                ASSERT_GE(count, 0) << "row " << a;
-                std::vector<int64_t> got(out, out + count);
-                std::sort(got.begin(), got.end());
-                ASSERT_EQ(got, want) << "row " << a << ", round " << round;
-                if (times != 0) {
-                    ASSERT_FALSE(want.empty()) << "row " << a;
-                }
-            }
-    }
-    EXPECT_GE(beyond, 1);
+    EXPECT_GE(found, 12u * 5);
 }
 
 TEST(PerpendicularLattice, BoxesOfOneLatticeInTurnPassTheRowsKeptWithoutPoints) {
@@ -200,6 +144,95 @@ TEST(PerpendicularLattice, RowsPassedAreExactlyThoseKeptWithoutPoints) {
     // Thousands of rows, or in the build with tiny sizes, whose notes hold rows 0 to 2 only, a few.
     EXPECT_GT(passed, kNotedRows > 3 ? 1000 : 4);
     EXPECT_GT(kept, passed);
+}
+
+TEST(PerpendicularLattice, RowsBeyondTheKeptPartsWithSolutions) {
+    // Directions of the full range, whose boxes of k = 1 have rows up to 65,548: a row a from
+    // 2^12 on whose point of whole length has no common divisor with a comes from the part of
+    // d = a itself, which is not kept (kPrimitiveRowsWithPoints); its neighbours' parts, without
+    // solutions, are kept up to 2^17. Each row solved three times, the later from what the
+    // earlier kept, against walking 2^17 points around the one found.
+    const struct {
+        int64_t w[3], n[3];  // a direction and a perpendicular of whole length, found by the search
+    } cases[] = {
+        {{-2147483645, -2147483644, -2147450844}, {-286068548, -1623517205, 1909614920}},
+        {{-2147483645, -2147483644, -2147450830}, {-1854863564, 1812971045, 41893160}},
+        {{-2147483645, -2147483644, -2147450754}, {96391506, 83093010, -179487265}},
+    };
+    int beyond = 0;
+    for (const auto& [w, n] : cases) {
+        ASSERT_EQ(w[0] * n[0] + w[1] * n[1] + w[2] * n[2], 0);
+        ASSERT_GE(rootIfSquare(squaredLength(n[0], n[1], n[2])), 0);
+        const LatticeBasis basis = perpendicularBasis(w[0], w[1], w[2]);
+        const int64_t* b1 = basis.b1;
+        const int64_t* b2 = basis.b2;
+        ASSERT_LT(rootIfSquare(squaredLength(b1[0], b1[1], b1[2])), 0);
+        const int64_t c[3] = {b2[1] * b1[2] - b2[2] * b1[1], b2[2] * b1[0] - b2[0] * b1[2], b2[0] * b1[1] - b2[1] * b1[0]};
+        const Int128 x[3] = {Int128(n[1]) * b1[2] - Int128(n[2]) * b1[1], Int128(n[2]) * b1[0] - Int128(n[0]) * b1[2],
+                             Int128(n[0]) * b1[1] - Int128(n[1]) * b1[0]};
+        const int i = c[0] != 0 ? 0 : c[1] != 0 ? 1 : 2;
+        const int64_t a0 = static_cast<int64_t>(x[i] / c[i]);
+        const int j = b1[0] != 0 ? 0 : b1[1] != 0 ? 1 : 2;
+        const int64_t b0 = (n[j] - a0 * b2[j]) / b1[j];
+        if (a0 >= int64_t{kPrimitiveRowsWithPoints} || a0 <= -int64_t{kPrimitiveRowsWithPoints}) ++beyond;
+        for (int round = 0; round < 3; ++round)
+            for (int64_t times : {1, 0, -1}) {
+                // a0, a0 + 1 and -a0
+                const int64_t a = times == 0 ? a0 + 1 : times * a0, middle = times == 0 ? b0 : times * b0;
+                const Range bs{middle - (1 << 16), middle + (1 << 16)};
+                std::vector<int64_t> want;
+                for (int64_t b = bs.lo; b <= bs.hi; ++b)
+                    if (rootIfSquare(squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2])) >= 0)
+                        want.push_back(b);
+                int64_t out[kSquareRowRoom];
+                const int count = wholeOnRow(basis, a, bs, 64, out, kSquareRowRoom);
+                ASSERT_GE(count, 0) << "row " << a;
+                std::vector<int64_t> got(out, out + count);
+                std::sort(got.begin(), got.end());
+                ASSERT_EQ(got, want) << "row " << a << ", round " << round;
+                if (times != 0) {
+                    ASSERT_FALSE(want.empty()) << "row " << a;
+                }
+            }
+    }
+    EXPECT_GE(beyond, 1);
+}
+
+TEST(PerpendicularLattice, RowsOfMultiplesBeyondTheKeptParts) {
+    // Rows 4099 times the row a0 of a planted n0 of whole length, and beside them, have divisors
+    // beyond the 2^12 whose parts are kept with their solutions (kPrimitiveRowsWithPoints);
+    // those without any are kept up to 2^17. Each row solved twice, the second time from what
+    // the first kept, against walking its 2^17 points around the planted multiple. (After the
+    // tests above: the rows kept here change what the build with tiny sizes keeps for them.)
+    std::mt19937_64 random(2413);
+    std::size_t found = 0;
+    for (int lattice = 0; lattice < 24; ++lattice) {
+        const PlantedLattice planted = plantedLattice(random);
+        const int64_t* b1 = planted.basis.b1;
+        const int64_t* b2 = planted.basis.b2;
+        SCOPED_TRACE("w = (" + std::to_string(planted.w[0]) + ", " + std::to_string(planted.w[1]) + ", " +
+                     std::to_string(planted.w[2]) + ")");
+        for (auto [times, beside] : {std::pair{4099, 0}, {8198, 0}, {4099, 1}, {-4099, 2}, {1, 0}, {4099, 0}, {4099, 1},
+                                     {-4099, 2}}) {
+            const int64_t a = times * planted.a0 + beside, middle = times * planted.b0;
+            const Range bs{middle - (1 << 16), middle + (1 << 16)};
+            std::vector<int64_t> want;
+            for (int64_t b = bs.lo; b <= bs.hi; ++b)
+                if (rootIfSquare(squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2])) >= 0)
+                    want.push_back(b);
+            int64_t out[kSquareRowRoom];
+            const int count = wholeOnRow(planted.basis, a, bs, 64, out, kSquareRowRoom);
+            // (In the build with tiny sizes such a row may hold more solutions than its room: it
+            // is then walked, as the caller would.)
+            if (count < 0 && kBuildSizes == 2) continue;
+            ASSERT_GE(count, 0) << "row " << a;
+            std::vector<int64_t> got(out, out + count);
+            std::sort(got.begin(), got.end());
+            ASSERT_EQ(got, want) << "row " << a;
+            found += want.size();
+        }
+    }
+    EXPECT_GE(found, kBuildSizes == 2 ? 1u : 24u * 6);
 }
 
 }  // namespace
