@@ -10,8 +10,8 @@
 //
 //     node line_breaks_test.mjs PROGRAM
 import assert from "node:assert";
-import childProcess from "node:child_process";
 import { breakLinesAtBlanks } from "../../web/line_breaks.js";
+import { programOutput } from "./program_output.mjs";
 
 const GROUP = /[A-Za-z]\([^()]*\)/g;  // a point or vector, as tests/web/page_test.py finds them
 
@@ -75,22 +75,6 @@ function checkBreaks(segments, cols) {
   }
 }
 
-// The program's output for `answers`, cut to its first `bytes` bytes; the program is then ended
-// (at the widest bounds it would search for longer than anyone waits).
-function outputOf(program, answers, bytes) {
-  return new Promise((resolve, reject) => {
-    const child = childProcess.spawn(program, [], { stdio: ["pipe", "pipe", "inherit"] });
-    let output = "";
-    child.stdout.on("data", (data) => {
-      output += data.toString("ascii");
-      if (output.length >= bytes) child.kill();
-    });
-    child.on("close", () => resolve(output.slice(0, bytes)));
-    child.on("error", reject);
-    child.stdin.end(answers);
-  });
-}
-
 // Writes `output` through the page's line breaking onto a screen of `cols` columns, in pieces of
 // `piece` characters, with `echo` (as the line editor writes it) after every tenth piece.
 // Returns the screen and the lines it must show.
@@ -116,7 +100,7 @@ async function main() {
                 ["the widest bounds", "j\n-2147483648 2147483647\n", 20000]];
   let lines = 0, broken = 0;
   for (const [name, answers, bytes] of runs) {
-    const output = await outputOf(program, answers, bytes);
+    const output = await programOutput(program, answers, bytes);
     for (let cols = 12; cols <= 100; cols++) {
       for (const [piece, echo] of [[output.length, ""], [7, ""], [1 + (cols % 13), "\r\n"], [1 + (cols % 11), "j\r\n"]]) {
         const [screen, wanted] = shown(output, cols, piece, echo);

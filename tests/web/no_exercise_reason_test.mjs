@@ -5,28 +5,15 @@
 //
 //     node tests/web/no_exercise_reason_test.mjs build/lotfuss
 import assert from "node:assert";
-import childProcess from "node:child_process";
 import { noExerciseReason, defaultBounds, boundsOfAnswers } from "../../web/no_exercise_reason.js";
+import { programOutput } from "./program_output.mjs";
 import { test, runTests } from "./test_runner.mjs";
 
 const program = process.argv[2];
 assert.ok(program, "usage: no_exercise_reason_test.mjs PROGRAM");
 
-// What the program writes for `answers` on a pipe, up to `bytes` bytes (it is then ended: at
-// wide bounds it would search for longer than anyone waits).
-function run(answers, bytes) {
-  return new Promise((resolve, reject) => {
-    const child = childProcess.spawn(program, [], { stdio: ["pipe", "pipe", "inherit"] });
-    let output = "";
-    child.stdout.on("data", (data) => {
-      output += data.toString("latin1");
-      if (output.length >= bytes) child.kill();
-    });
-    child.on("close", () => resolve(output.slice(0, bytes)));
-    child.on("error", reject);
-    child.stdin.end(answers);
-  });
-}
+// What the program writes for `answers`, up to `bytes` bytes.
+const run = (answers, bytes) => programOutput(program, answers, bytes);
 const WAIT = "Bitte warten ........\n";
 const countOf = (output) => /Es gibt ([0-9]+) Aufgaben zum Ueben/.exec(output);
 

@@ -94,17 +94,11 @@ TEST(PerpendicularLattice, RowsWhereBothSquaredLengthsShareASquare) {
                 for (int64_t i = 0; i <= 40; ++i) {
                     const int64_t a = i == 0 ? -7 : i;
                     const Range bs{-2000, 2000};
-                    std::vector<int64_t> want;
-                    for (int64_t b = bs.lo; b <= bs.hi; ++b)
-                        if (rootIfSquare(squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2])) >= 0)
-                            want.push_back(b);
-                    int64_t out[kSquareRowRoom];
-                    const int count = wholeOnRow(basis, a, bs, 64, out, kSquareRowRoom);
-                    if (count < 0 && kSolvedRowRoom < 4096) continue;
-                    ASSERT_GE(count, 0) << "row " << a;
-                    std::vector<int64_t> got(out, out + count);
-                    std::sort(got.begin(), got.end());
-                    ASSERT_EQ(got, want) << "row " << a;
+                    const std::vector<int64_t> want = rowWalked(basis, a, bs);
+                    const std::optional<std::vector<int64_t>> got = rowSolved(basis, a, bs);
+                    if (!got && kSolvedRowRoom < 4096) continue;
+                    ASSERT_TRUE(got.has_value()) << "row " << a;
+                    ASSERT_EQ(*got, want) << "row " << a;
                     any = any || !want.empty();
                 }
                 lattices += any;

@@ -49,16 +49,10 @@ TEST(PerpendicularLattice, RowsOfALongB1SolvedAsTheirPlainWalkFindsThem) {
             const int64_t a = times * planted.a0 + beside, middle = times * planted.b0;
             if (a == 0) continue;  // (the row through 0 is never solved for)
             const Range bs{middle - (1 << 16), middle + (1 << 16)};
-            std::vector<int64_t> want;
-            for (int64_t b = bs.lo; b <= bs.hi; ++b)
-                if (rootIfSquare(squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2])) >= 0)
-                    want.push_back(b);
-            int64_t out[kSquareRowRoom];
-            const int count = wholeOnRow(planted.basis, a, bs, 64, out, kSquareRowRoom);
-            ASSERT_GE(count, 0) << "row " << a;
-            std::vector<int64_t> got(out, out + count);
-            std::sort(got.begin(), got.end());
-            ASSERT_EQ(got, want) << "row " << a;
+            const std::vector<int64_t> want = rowWalked(planted.basis, a, bs);
+            const std::optional<std::vector<int64_t>> got = rowSolved(planted.basis, a, bs);
+            ASSERT_TRUE(got.has_value()) << "row " << a;
+            ASSERT_EQ(*got, want) << "row " << a;
             found += want.size();
         }
     }
@@ -180,16 +174,10 @@ TEST(PerpendicularLattice, RowsBeyondTheKeptPartsWithSolutions) {
                 // a0, a0 + 1 and -a0
                 const int64_t a = times == 0 ? a0 + 1 : times * a0, middle = times == 0 ? b0 : times * b0;
                 const Range bs{middle - (1 << 16), middle + (1 << 16)};
-                std::vector<int64_t> want;
-                for (int64_t b = bs.lo; b <= bs.hi; ++b)
-                    if (rootIfSquare(squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2])) >= 0)
-                        want.push_back(b);
-                int64_t out[kSquareRowRoom];
-                const int count = wholeOnRow(basis, a, bs, 64, out, kSquareRowRoom);
-                ASSERT_GE(count, 0) << "row " << a;
-                std::vector<int64_t> got(out, out + count);
-                std::sort(got.begin(), got.end());
-                ASSERT_EQ(got, want) << "row " << a << ", round " << round;
+                const std::vector<int64_t> want = rowWalked(basis, a, bs);
+                const std::optional<std::vector<int64_t>> got = rowSolved(basis, a, bs);
+                ASSERT_TRUE(got.has_value()) << "row " << a;
+                ASSERT_EQ(*got, want) << "row " << a << ", round " << round;
                 if (times != 0) {
                     ASSERT_FALSE(want.empty()) << "row " << a;
                 }
@@ -208,27 +196,19 @@ TEST(PerpendicularLattice, RowsOfMultiplesBeyondTheKeptParts) {
     std::size_t found = 0;
     for (int lattice = 0; lattice < 24; ++lattice) {
         const PlantedLattice planted = plantedLattice(random);
-        const int64_t* b1 = planted.basis.b1;
-        const int64_t* b2 = planted.basis.b2;
         SCOPED_TRACE("w = (" + std::to_string(planted.w[0]) + ", " + std::to_string(planted.w[1]) + ", " +
                      std::to_string(planted.w[2]) + ")");
         for (auto [times, beside] : {std::pair{4099, 0}, {8198, 0}, {4099, 1}, {-4099, 2}, {1, 0}, {4099, 0}, {4099, 1},
                                      {-4099, 2}}) {
             const int64_t a = times * planted.a0 + beside, middle = times * planted.b0;
             const Range bs{middle - (1 << 16), middle + (1 << 16)};
-            std::vector<int64_t> want;
-            for (int64_t b = bs.lo; b <= bs.hi; ++b)
-                if (rootIfSquare(squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2])) >= 0)
-                    want.push_back(b);
-            int64_t out[kSquareRowRoom];
-            const int count = wholeOnRow(planted.basis, a, bs, 64, out, kSquareRowRoom);
+            const std::vector<int64_t> want = rowWalked(planted.basis, a, bs);
+            const std::optional<std::vector<int64_t>> got = rowSolved(planted.basis, a, bs);
             // (In the build with tiny sizes such a row may hold more solutions than its room: it
             // is then walked, as the caller would.)
-            if (count < 0 && kBuildSizes == 2) continue;
-            ASSERT_GE(count, 0) << "row " << a;
-            std::vector<int64_t> got(out, out + count);
-            std::sort(got.begin(), got.end());
-            ASSERT_EQ(got, want) << "row " << a;
+            if (!got && kBuildSizes == 2) continue;
+            ASSERT_TRUE(got.has_value()) << "row " << a;
+            ASSERT_EQ(*got, want) << "row " << a;
             found += want.size();
         }
     }

@@ -10,16 +10,40 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
 #include "lattice/lattice.h"
 #include "lattice/lattice_walk.h"
 #include "lattice/perpendiculars.h"
+#include "lattice/row_points.h"
 #include "ranges.h"
 #include "tuning.h"
 
 namespace lotfuss {
+
+// The b within `bs` for which a*b2 + b*b1 of `basis` has a whole length, point by point.
+inline std::vector<int64_t> rowWalked(const LatticeBasis& basis, int64_t a, Range bs) {
+    const int64_t* b1 = basis.b1;
+    const int64_t* b2 = basis.b2;
+    std::vector<int64_t> found;
+    for (int64_t b = bs.lo; b <= bs.hi; ++b)
+        if (rootIfSquare(squaredLength(a * b2[0] + b * b1[0], a * b2[1] + b * b1[1], a * b2[2] + b * b1[2])) >= 0)
+            found.push_back(b);
+    return found;
+}
+
+// The same as the row's solving finds them (wholeOnRow), in order; nothing where the row is to
+// be walked instead.
+inline std::optional<std::vector<int64_t>> rowSolved(const LatticeBasis& basis, int64_t a, Range bs) {
+    int64_t out[kSquareRowRoom];
+    const int count = wholeOnRow(basis, a, bs, 64, out, kSquareRowRoom);
+    if (count < 0) return std::nullopt;
+    std::vector<int64_t> found(out, out + count);
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 // Every n with n2 and n3 in their ranges, n1 = -(w2*n2 + w3*n3) / w1 whole and in its range,
 // n2 != n3, neither of them a component of w, and |n| whole: what forEachPerpendicular must
